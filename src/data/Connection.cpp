@@ -1,0 +1,225 @@
+#include "Connection.h"
+
+#include "DatabaseError.h"
+#include "NamedParams.h"
+
+#include <libpq-fe.h>
+
+namespace korva::data {
+
+namespace {
+
+struct ConnDeleter {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ConnPtr = std::unique_ptr<PGconn, ConnDeleter>;
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+void ignoreNotice(void*, const char*) {}
+
+QString trimmedMessage(const char* text) {
+    return QString::fromUtf8(text).trimmed();
+}
+
+bool looksLikeConnectionString(const QString& server) {
+    return server.startsWith(QLatin1String("postgresql://")) || server.startsWith(QLatin1String("postgres://")) ||
+           server.contains(QLatin1Char('='));
+}
+
+}  // namespace
+
+struct Connection::Handle {
+    ConnPtr conn;
+};
+
+Connection::Connection() : handle_(std::make_unique<Handle>()) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::open() {
+    close();
+    const QByteArray server = settings_.server.toUtf8();
+    const QByteArray user = settings_.user.toUtf8();
+    const QByteArray password = settings_.password.toUtf8();
+    const QByteArray appName = settings_.applicationName.toUtf8();
+    const QByteArray timeout = QByteArray::number(settings_.connectTimeoutSeconds);
+
+    // Our defaults first, so that a connection string or service can still set its own.
+    std::vector<const char*> keys{"client_encoding", "connect_timeout", "application_name"};
+    std::vector<const char*> values{"UTF8", timeout.constData(), appName.constData()};
+    if (!server.isEmpty()) {
+        keys.push_back(looksLikeConnectionString(settings_.server) ? "dbname" : "service");
+        values.push_back(server.constData());
+    }
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+
+    ConnPtr conn(PQconnectdbParams(keys.data(), values.data(), 1));
+    if (!conn)
+        throw ConnectionError(QStringLiteral("Sem memória para abrir a conexão"));
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw ConnectionError(trimmedMessage(PQerrorMessage(conn.get())), QStringLiteral("08001"));
+    PQsetNoticeProcessor(conn.get(), ignoreNotice, nullptr);
+    handle_->conn = std::move(conn);
+
+    if (afterConnect_) {
+        try {
+            afterConnect_(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Connection::close() noexcept {
+    handle_->conn.reset();
+}
+
+bool Connection::isOpen() const {
+    return handle_->conn && PQstatus(handle_->conn.get()) == CONNECTION_OK;
+}
+
+bool Connection::inTransaction() const {
+    if (!handle_->conn)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(handle_->conn.get());
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void Connection::startTransaction() {
+    if (inTransaction())
+        throw DatabaseError(QStringLiteral("Já existe uma transação aberta nesta conexão."));
+    execute(QStringLiteral("BEGIN"));
+}
+
+void Connection::commit() {
+    const bool failedBefore = handle_->conn && PQtransactionStatus(handle_->conn.get()) == PQTRANS_INERROR;
+    execute(QStringLiteral("COMMIT"));
+    // A transaction that an earlier error aborted ends in ROLLBACK: never report that as a commit.
+    if (failedBefore)
+        throw DatabaseError(
+            QStringLiteral("A transação foi desfeita: um comando anterior falhou e nada foi gravado."),
+            QStringLiteral("25P02"));
+}
+
+void Connection::rollback() {
+    if (inTransaction())
+        execute(QStringLiteral("ROLLBACK"));
+}
+
+ResultSet Connection::execute(const QString& sql, const ParamList& params) {
+    if (!handle_->conn)
+        throw ConnectionError(QStringLiteral("A conexão com o banco de dados não está aberta."),
+                              QStringLiteral("08003"), sql);
+    const QByteArray text = sql.toUtf8();
+    std::vector<QByteArray> wire;
+    std::vector<const char*> values;
+    std::vector<unsigned> types;
+    wire.reserve(params.size());
+    for (const Param& p : params) {
+        wire.push_back(p.wireText());
+        values.push_back(p.isNull() ? nullptr : wire.back().constData());
+        types.push_back(p.wireType());
+    }
+    PGconn* conn = handle_->conn.get();
+    ResultPtr res(PQexecParams(conn, text.constData(), int(params.size()), types.data(), values.data(), nullptr,
+                               nullptr, 0));
+    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const char* detail = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_DETAIL) : nullptr;
+        const QString message = primary ? trimmedMessage(primary) : trimmedMessage(PQerrorMessage(conn));
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw ConnectionError(message, QStringLiteral("08006"), sql);
+        throwDatabaseError(message, state ? QString::fromLatin1(state) : QString(), sql,
+                           detail ? trimmedMessage(detail) : QString());
+    }
+
+    ResultSet out;
+    PGresult* r = res.get();
+    const char* tuples = PQcmdTuples(r);
+    out.affectedRows = (tuples && *tuples) ? QByteArray(tuples).toLongLong() : 0;
+    const int columns = PQnfields(r);
+    const int rows = PQntuples(r);
+    out.fields.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        const ColumnType t = mapColumnType(PQftype(r, c), PQfmod(r, c));
+        FieldDef def;
+        def.name = QString::fromUtf8(PQfname(r, c));
+        def.type = t.type;
+        def.size = t.size;
+        def.precision = t.precision;
+        def.scale = t.scale;
+        out.fields.push_back(std::move(def));
+    }
+    out.rows.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        std::vector<QVariant> decoded(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (!PQgetisnull(r, row, c))
+                decoded[c] = decodeValue(out.fields[c].type, PQgetvalue(r, row, c), PQgetlength(r, row, c));
+        }
+        out.rows.push_back(std::move(decoded));
+    }
+    return out;
+}
+
+ResultSet Connection::execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params) {
+    const CompiledSql compiled = compileNamedParams(sql);
+    ParamList positional;
+    for (const QString& name : compiled.names) {
+        Param p(name);
+        bool found = false;
+        for (const auto& [given, value] : params) {
+            if (given.compare(name, Qt::CaseInsensitive) == 0) {
+                p.setValue(value);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+        positional.push_back(std::move(p));
+    }
+    return execute(compiled.text, positional);
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.startTransaction();
+    active_ = true;
+}
+
+Transaction::~Transaction() noexcept {
+    if (!active_)
+        return;
+    try {
+        connection_.rollback();
+    } catch (...) {
+        // The connection is gone: the server has dropped the transaction with it.
+    }
+}
+
+void Transaction::commit() {
+    active_ = false;
+    connection_.commit();
+}
+
+void Transaction::rollback() {
+    active_ = false;
+    connection_.rollback();
+}
+
+}  // namespace korva::data
