@@ -1,0 +1,102 @@
+// korva-host: stands in for the ERP host. Loads the module, hands it the connection settings,
+// optionally sets the company, opens the station (modal or not) and calls LibExit before exiting.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string gLastError;
+
+using DBSyncXEFn = void (*)(void*, void*, const char*);
+using SetEmpresaFn = void (*)(double);
+using ExClassificacaoFn = void (*)(void*, unsigned int);
+using LibExitFn = void (*)();
+
+int fail(int code, const QString& message) {
+    QTextStream(stderr) << "korva-host: " << message << '\n';
+    return code;
+}
+
+template <typename T>
+T symbol(void* module, const char* name) {
+    return reinterpret_cast<T>(dlsym(module, name));
+}
+
+}  // namespace
+
+// The module reports a failed entry point here, with the database's own text.
+extern "C" __attribute__((visibility("default"))) void korva_host_error(const char* entryPoint, const char* message) {
+    gLastError = std::string(entryPoint) + ": " + message;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korva-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Abre a estação de classificação final."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("module"), QStringLiteral("Caminho do módulo."), QStringLiteral("path"),
+                      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkorva_classificacao.so"))});
+    parser.addOption({QStringLiteral("settings"),
+                      QStringLiteral("Arquivo com o texto de conexão (\"-\" para a entrada padrão)."),
+                      QStringLiteral("file"), QStringLiteral("-")});
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa a definir após conectar."),
+                      QStringLiteral("code")});
+    parser.addOption({QStringLiteral("non-modal"), QStringLiteral("Abre a estação sem ser modal.")});
+    parser.process(app);
+
+    QFile settingsFile;
+    const QString settingsPath = parser.value(QStringLiteral("settings"));
+    const bool opened = settingsPath == QLatin1String("-") ? settingsFile.open(stdin, QIODevice::ReadOnly)
+                                                           : (settingsFile.setFileName(settingsPath),
+                                                              settingsFile.open(QIODevice::ReadOnly));
+    if (!opened)
+        return fail(2, QStringLiteral("não foi possível ler as configurações de %1: %2")
+                           .arg(settingsPath, settingsFile.errorString()));
+    const QByteArray settings = settingsFile.readAll();
+
+    const QString modulePath = parser.value(QStringLiteral("module"));
+    void* module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return fail(3, QStringLiteral("não foi possível carregar o módulo %1: %2")
+                           .arg(modulePath, QString::fromLocal8Bit(dlerror())));
+    auto dbSync = symbol<DBSyncXEFn>(module, "DBSyncXE");
+    auto setEmpresa = symbol<SetEmpresaFn>(module, "SetEmpresa");
+    auto abrir = symbol<ExClassificacaoFn>(module, "Ex_F_ClassificacaoFinal");
+    auto libExit = symbol<LibExitFn>(module, "LibExit");
+    if (!dbSync || !setEmpresa || !abrir || !libExit)
+        return fail(3, QStringLiteral("o módulo %1 não tem os pontos de entrada esperados").arg(modulePath));
+
+    int status = 0;
+    dbSync(nullptr, nullptr, settings.constData());
+    if (!gLastError.empty()) {
+        status = fail(4, QStringLiteral("falha ao conectar: %1").arg(QString::fromStdString(gLastError)));
+    } else {
+        if (parser.isSet(QStringLiteral("company"))) {
+            setEmpresa(parser.value(QStringLiteral("company")).toDouble());
+        }
+        if (gLastError.empty()) {
+            const bool modal = !parser.isSet(QStringLiteral("non-modal"));
+            abrir(nullptr, modal ? 1u : 0u);
+            if (gLastError.empty() && !modal)
+                QApplication::exec();  // until the last station window closes
+        }
+        if (!gLastError.empty())
+            status = fail(5, QString::fromStdString(gLastError));
+    }
+    libExit();
+    dlclose(module);
+    return status;
+}

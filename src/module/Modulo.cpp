@@ -1,0 +1,89 @@
+#include "Modulo.h"
+
+#include "RelogioServidor.h"
+#include "session/ConnectionSettingsText.h"
+#include "session/Consultas.h"
+#include "session/GlobalLibrary.h"
+#include "station/ClassificacaoFinal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+namespace korva::module {
+
+namespace {
+// A C host has no Qt application: the module makes its own, with arguments that outlive it.
+int gArgc = 1;
+char gArgv0[] = "korva_classificacao";
+char* gArgv[] = {gArgv0, nullptr};
+}  // namespace
+
+Modulo::Modulo() : globalLibrary_(std::make_unique<session::TGlobal_Library>()) {}
+
+Modulo::~Modulo() {
+    LibExit();
+}
+
+station::TF_ClassificacaoFinal* Modulo::F_ClassificacaoFinal() const {
+    return classificacaoFinal_.data();
+}
+
+void Modulo::garantirAplicacao() {
+    if (!QApplication::instance())
+        aplicacaoPropria_ = std::make_unique<QApplication>(gArgc, gArgv);
+}
+
+session::TGlobal_Library& Modulo::sessao() {
+    if (!globalLibrary_)
+        throw std::runtime_error("O módulo já foi finalizado (LibExit).");
+    return *globalLibrary_;
+}
+
+void Modulo::DBSyncXE(const char* settingsText) {
+    garantirAplicacao();
+    const session::ConnectionSettingsText settings =
+        session::ConnectionSettingsText::parse(QByteArray(settingsText ? settingsText : ""));
+    sessao().conectar(settings);
+}
+
+void Modulo::SetEmpresa(double empresa) {
+    session::definirEmpresa(sessao().DBXConnection, empresa);
+}
+
+void Modulo::Ex_F_ClassificacaoFinal(bool modal) {
+    garantirAplicacao();
+    auto* tela = new station::TF_ClassificacaoFinal(sessao());
+    classificacaoFinal_ = tela;
+    if (!modal) {
+        // Closing only hides it; it lives until LibExit or the next screen replaces it on screen.
+        telasNaoModais_.emplace_back(tela);
+        tela->show();
+        return;
+    }
+    std::unique_ptr<station::TF_ClassificacaoFinal> dona(tela);
+    const QDateTime servidor = session::F_DataServidor(sessao().DBXConnection);
+    if (!relogioCompativel(servidor, relogioLocal_())) {
+        QMessageBox::warning(nullptr, QString(),
+                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                             QMessageBox::Ok);
+        return;
+    }
+    tela->exec();
+}
+
+void Modulo::LibExit() {
+    // Screens left from non-modal calls use the session's connection: they go first.
+    for (QPointer<station::TF_ClassificacaoFinal>& tela : telasNaoModais_)
+        delete tela.data();
+    telasNaoModais_.clear();
+    if (globalLibrary_) {
+        auto objeto = std::move(globalLibrary_);  // the reference is empty before the object goes
+        objeto.reset();
+        if (aoLiberar)
+            aoLiberar("Global_Library");
+    }
+}
+
+}  // namespace korva::module

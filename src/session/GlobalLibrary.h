@@ -1,0 +1,43 @@
+#pragma once
+// The session object: the module's one database connection and the set-up that runs each time
+// it connects (role, session formats, company).
+
+#include "data/Connection.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace korva::session {
+
+class ConnectionSettingsText;
+
+class TGlobal_Library : public QObject {
+public:
+    TGlobal_Library();
+    ~TGlobal_Library() override;
+
+    // Every statement of the module runs here.
+    data::Connection DBXConnection;
+    // A second connection the module keeps closed and never uses.
+    data::Connection SQLconectionThreads;
+
+    // Takes the host's settings in full (absent keys become empty; no "DEFAULT COMPANY" line
+    // removes the parameter) and opens the connection, running the session set-up.
+    void conectar(const ConnectionSettingsText& settings);
+
+    // The "DEFAULT COMPANY" connection parameter, re-applied on every connect.
+    const std::optional<QString>& defaultCompany() const { return defaultCompany_; }
+
+private:
+    void configurarSessao(data::Connection& connection);
+
+    std::optional<QString> defaultCompany_;
+    QString rolePassword_;  // never logged or shown
+};
+
+// Makes the company current for the database session (the host's SetEmpresa).
+void definirEmpresa(data::Connection& connection, double empresa);
+
+}  // namespace korva::session

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# korva-host's failures: each gives a clear message and its own non-zero exit status.
+set -uo pipefail
+host=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+printf 'SERVER NAME=dbname=banco_que_nao_existe\r\nROLE PASSWORD=X\r\n' >"$dir/settings"
+failures=0
+
+expect() {  # expect STATUS TEXT -- COMMAND...
+  local status=$1 text=$2
+  shift 3
+  local out
+  out=$("$@" 2>&1 </dev/null)
+  local got=$?
+  if [ "$got" -ne "$status" ] || ! grep -qF -- "$text" <<<"$out"; then
+    echo "FAIL: $* -> status $got (want $status), output: $out"
+    failures=$((failures + 1))
+  else
+    echo "ok: $text"
+  fi
+}
+
+expect 2 "não foi possível ler as configurações" -- "$host" --settings "$dir/nao-existe"
+expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/nao-existe.so" --settings "$dir/settings"
+expect 4 "banco_que_nao_existe" -- "$host" --settings "$dir/settings"
+printf 'x' >"$dir/fake.so"
+expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/fake.so" --settings "$dir/settings"
+exit $failures
