@@ -36,7 +36,8 @@ T symbol(void* module, const char* name) {
 }  // namespace
 
 // The module reports a failed entry point here, with the database's own text.
-extern "C" __attribute__((visibility("default"))) void korva_host_error(const char* entryPoint, const char* message) {
+extern "C" __attribute__((visibility("default"))) void korva_host_error(const char* entryPoint,
+                                                                        const char* message) {
     gLastError = std::string(entryPoint) + ": " + message;
 }
 
@@ -47,8 +48,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Abre a estação de classificação final."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("module"), QStringLiteral("Caminho do módulo."), QStringLiteral("path"),
-                      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkorva_classificacao.so"))});
+    parser.addOption(
+        {QStringLiteral("module"), QStringLiteral("Caminho do módulo."), QStringLiteral("path"),
+         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkorva_classificacao.so"))});
     parser.addOption({QStringLiteral("settings"),
                       QStringLiteral("Arquivo com o texto de conexão (\"-\" para a entrada padrão)."),
                       QStringLiteral("file"), QStringLiteral("-")});

@@ -19,7 +19,8 @@ QString ClientDataSet::updateTable() const {
 
 void ClientDataSet::requireProvider(const char* what) const {
     if (!connection_)
-        throw DatabaseError(QStringLiteral("%1: o conjunto de dados não tem provedor.").arg(QLatin1String(what)));
+        throw DatabaseError(
+            QStringLiteral("%1: o conjunto de dados não tem provedor.").arg(QLatin1String(what)));
 }
 
 void ClientDataSet::setProviderFlags(const QString& fieldName, ProviderFlags flags) {
@@ -226,7 +227,8 @@ void ClientDataSet::emptyDataSet() {
 }
 
 int ClientDataSet::changeCount() const {
-    return int(std::count_if(status_.begin(), status_.end(), [](RowStatus s) { return s != RowStatus::Unchanged; }));
+    return int(
+        std::count_if(status_.begin(), status_.end(), [](RowStatus s) { return s != RowStatus::Unchanged; }));
 }
 
 void ClientDataSet::cancelUpdates() {
@@ -256,7 +258,8 @@ int ClientDataSet::applyUpdates(int maxErrors) {
         try {
             if (status_[row] == RowStatus::Inserted)
                 throw DatabaseError(QStringLiteral("Este conjunto de dados não permite incluir registros."));
-            const UpdateStatement update = buildUpdate(table, fields_, original_[row], rows_[row], updateMode_);
+            const UpdateStatement update =
+                buildUpdate(table, fields_, original_[row], rows_[row], updateMode_);
             if (!update.sql.isEmpty()) {
                 if (underSavepoint)
                     connection_->execute(QString::fromLatin1(kSavepoint));
@@ -264,7 +267,8 @@ int ClientDataSet::applyUpdates(int maxErrors) {
                     const qint64 touched = connection_->execute(update.sql, update.params).affectedRows;
                     if (touched == 0)
                         throw DatabaseError(
-                            QStringLiteral("Registro não encontrado ou alterado por outro usuário."), {}, update.sql);
+                            QStringLiteral("Registro não encontrado ou alterado por outro usuário."), {},
+                            update.sql);
                     if (underSavepoint)
                         connection_->execute(QString::fromLatin1(kRelease));
                 } catch (const ConnectionError&) {

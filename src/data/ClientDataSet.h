@@ -26,7 +26,7 @@ enum class ReconcileAction {
 };
 
 class ClientDataSet : public DataSet {
-public:
+  public:
     using Event = std::function<void(ClientDataSet&)>;
     using ReconcileEvent = std::function<ReconcileAction(ClientDataSet&, const DatabaseError&)>;
 
@@ -85,12 +85,12 @@ public:
     Event afterApplyUpdates;
     ReconcileEvent onReconcileError;
 
-protected:
+  protected:
     void setCurrentValue(int column, const QVariant& value) override;
     void doBeforeScroll() override;
     void doAfterScroll() override;
 
-private:
+  private:
     enum class RowStatus { Unchanged, Modified, Inserted };
 
     void requireProvider(const char* what) const;

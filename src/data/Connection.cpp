@@ -25,8 +25,8 @@ QString trimmedMessage(const char* text) {
 }
 
 bool looksLikeConnectionString(const QString& server) {
-    return server.startsWith(QLatin1String("postgresql://")) || server.startsWith(QLatin1String("postgres://")) ||
-           server.contains(QLatin1Char('='));
+    return server.startsWith(QLatin1String("postgresql://")) ||
+           server.startsWith(QLatin1String("postgres://")) || server.contains(QLatin1Char('='));
 }
 
 }  // namespace
@@ -37,7 +37,9 @@ struct Connection::Handle {
 
 Connection::Connection() : handle_(std::make_unique<Handle>()) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open() {
     close();
@@ -134,8 +136,8 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         types.push_back(p.wireType());
     }
     PGconn* conn = handle_->conn.get();
-    ResultPtr res(PQexecParams(conn, text.constData(), int(params.size()), types.data(), values.data(), nullptr,
-                               nullptr, 0));
+    ResultPtr res(PQexecParams(conn, text.constData(), int(params.size()), types.data(), values.data(),
+                               nullptr, nullptr, 0));
     const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -177,7 +179,8 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
     return out;
 }
 
-ResultSet Connection::execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params) {
+ResultSet Connection::execute(const QString& sql,
+                              std::initializer_list<std::pair<QString, QVariant>> params) {
     const CompiledSql compiled = compileNamedParams(sql);
     ParamList positional;
     for (const QString& name : compiled.names) {

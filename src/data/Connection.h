@@ -34,7 +34,7 @@ struct ResultSet {
 };
 
 class Connection {
-public:
+  public:
     using Hook = std::function<void(Connection&)>;
 
     Connection();
@@ -64,7 +64,7 @@ public:
     // Runs a statement with named parameters (":NAME"), given as name/value pairs.
     ResultSet execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params);
 
-private:
+  private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     ConnectionSettings settings_;
@@ -74,7 +74,7 @@ private:
 // A transaction in the way libpqxx does it: constructing it begins it, commit() is explicit,
 // and leaving the scope without a commit rolls back.
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& connection);
     ~Transaction() noexcept;
     Transaction(const Transaction&) = delete;
@@ -84,7 +84,7 @@ public:
     void rollback();
     bool active() const { return active_; }
 
-private:
+  private:
     Connection& connection_;
     bool active_ = false;
 };

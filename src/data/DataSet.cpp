@@ -40,11 +40,21 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 // ---- Field -------------------------------------------------------------------------------
 
-const QString& Field::name() const { return dataSet_->fields_.at(index_).name; }
-FieldType Field::type() const { return dataSet_->fields_.at(index_).type; }
-const FieldDef& Field::def() const { return dataSet_->fields_.at(index_); }
-QVariant Field::value() const { return dataSet_->currentValue(index_); }
-bool Field::isNull() const { return value().isNull(); }
+const QString& Field::name() const {
+    return dataSet_->fields_.at(index_).name;
+}
+FieldType Field::type() const {
+    return dataSet_->fields_.at(index_).type;
+}
+const FieldDef& Field::def() const {
+    return dataSet_->fields_.at(index_);
+}
+QVariant Field::value() const {
+    return dataSet_->currentValue(index_);
+}
+bool Field::isNull() const {
+    return value().isNull();
+}
 
 QString Field::asString() const {
     const QVariant v = value();
@@ -66,7 +76,9 @@ QString Field::asString() const {
     }
 }
 
-int Field::asInteger() const { return int(asLargeInt()); }
+int Field::asInteger() const {
+    return int(asLargeInt());
+}
 
 qint64 Field::asLargeInt() const {
     const QVariant v = value();

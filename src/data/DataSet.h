@@ -30,7 +30,7 @@ enum class DataSetChange {
 
 // A handle on one column of a dataset's current row.
 class Field {
-public:
+  public:
     Field(DataSet* dataSet, int index) : dataSet_(dataSet), index_(index) {}
 
     const QString& name() const;
@@ -51,13 +51,13 @@ public:
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
 
-private:
+  private:
     DataSet* dataSet_;
     int index_;
 };
 
 class DataSet {
-public:
+  public:
     using Observer = std::function<void(DataSetChange)>;
 
     DataSet() = default;
@@ -98,7 +98,7 @@ public:
     int subscribe(Observer observer);
     void unsubscribe(int id);
 
-protected:
+  protected:
     friend class Field;
     virtual void setCurrentValue(int column, const QVariant& value);
     virtual void doBeforeScroll() {}
@@ -115,7 +115,7 @@ protected:
     bool eof_ = true;
     bool bof_ = true;
 
-private:
+  private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserverId_ = 1;

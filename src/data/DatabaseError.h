@@ -10,7 +10,7 @@
 namespace korva::data {
 
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     explicit DatabaseError(const QString& message, QString sqlState = {}, QString statement = {},
                            QString detail = {});
 
@@ -19,7 +19,7 @@ public:
     const QString& statement() const { return statement_; }
     const QString& detail() const { return detail_; }
 
-private:
+  private:
     QString message_;
     QString sqlState_;
     QString statement_;
@@ -28,26 +28,26 @@ private:
 
 // The connection could not be opened, or was lost (SQLSTATE class 08, or a broken connection).
 class ConnectionError : public DatabaseError {
-public:
+  public:
     using DatabaseError::DatabaseError;
 };
 
 // 23505: a unique or primary key constraint refused the row.
 class UniqueViolation : public DatabaseError {
-public:
+  public:
     using DatabaseError::DatabaseError;
 };
 
 // 40001 and 40P01: the server gave up the transaction; running it again may succeed.
 class SerializationFailure : public DatabaseError {
-public:
+  public:
     using DatabaseError::DatabaseError;
 };
 
 // Silent cancellation: a check that has already shown its own message stops the operation with
 // this, and callers stop without showing anything more.
 class Abort : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 

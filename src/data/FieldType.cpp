@@ -152,21 +152,36 @@ bool isTextType(FieldType type) {
 
 const char* fieldTypeName(FieldType type) {
     switch (type) {
-        case FieldType::Unknown: return "Unknown";
-        case FieldType::Int8: return "Int8";
-        case FieldType::Int16: return "Int16";
-        case FieldType::Int32: return "Int32";
-        case FieldType::Int64: return "Int64";
-        case FieldType::Single: return "Single";
-        case FieldType::Float: return "Float";
-        case FieldType::Bcd: return "Bcd";
-        case FieldType::Boolean: return "Boolean";
-        case FieldType::String: return "String";
-        case FieldType::Memo: return "Memo";
-        case FieldType::DateTime: return "DateTime";
-        case FieldType::Date: return "Date";
-        case FieldType::Time: return "Time";
-        case FieldType::Bytes: return "Bytes";
+        case FieldType::Unknown:
+            return "Unknown";
+        case FieldType::Int8:
+            return "Int8";
+        case FieldType::Int16:
+            return "Int16";
+        case FieldType::Int32:
+            return "Int32";
+        case FieldType::Int64:
+            return "Int64";
+        case FieldType::Single:
+            return "Single";
+        case FieldType::Float:
+            return "Float";
+        case FieldType::Bcd:
+            return "Bcd";
+        case FieldType::Boolean:
+            return "Boolean";
+        case FieldType::String:
+            return "String";
+        case FieldType::Memo:
+            return "Memo";
+        case FieldType::DateTime:
+            return "DateTime";
+        case FieldType::Date:
+            return "Date";
+        case FieldType::Time:
+            return "Time";
+        case FieldType::Bytes:
+            return "Bytes";
     }
     return "Unknown";
 }

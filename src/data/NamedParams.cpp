@@ -4,8 +4,12 @@ namespace korva::data {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // Length of the dollar-quote tag starting at i ("$$" or "$tag$"), 0 when there is none.
 int dollarTagLength(const QString& s, int i) {
@@ -32,7 +36,8 @@ CompiledSql compileNamedParams(const QString& sql) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) {
             // E'...' strings take backslash escapes; plain ones only the doubled quote.
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+            const bool escapes = i > 0 &&
+                                 (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
                                  (i < 2 || !isIdentChar(sql[i - 2]));
             int j = i + 1;
             while (j < n) {
@@ -73,7 +78,8 @@ CompiledSql compileNamedParams(const QString& sql) {
                 }
             }
             copyUntil(j);
-        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentChar(sql[i - 1])) && dollarTagLength(sql, i) > 0) {
+        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentChar(sql[i - 1])) &&
+                   dollarTagLength(sql, i) > 0) {
             const int tagLength = dollarTagLength(sql, i);
             const QString tag = sql.mid(i, tagLength);
             const int end = int(sql.indexOf(tag, i + tagLength));

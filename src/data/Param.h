@@ -18,7 +18,7 @@ namespace korva::data {
 enum class ParamType { Unknown, Integer, Float, Text, DateTime, Date, Boolean };
 
 class Param {
-public:
+  public:
     Param() = default;
     explicit Param(QString name) : name_(std::move(name)) {}
 
@@ -44,7 +44,7 @@ public:
     // The type oid sent with the value (0 lets the server infer it from the statement).
     unsigned wireType() const;
 
-private:
+  private:
     QString name_;
     ParamType type_ = ParamType::Unknown;
     QVariant value_;

@@ -18,7 +18,8 @@ void Statement::refresh() {
     ParamList rebuilt;
     rebuilt.reserve(compiled_.names.size());
     for (const QString& name : compiled_.names) {
-        auto old = std::find_if(params_.begin(), params_.end(), [&](const Param& p) { return p.name() == name; });
+        auto old =
+            std::find_if(params_.begin(), params_.end(), [&](const Param& p) { return p.name() == name; });
         rebuilt.push_back(old != params_.end() ? *old : Param(name));
     }
     params_ = std::move(rebuilt);
@@ -75,8 +76,9 @@ void Query::close() {
 void Query::openExpectOneRow() {
     open();
     if (recordCount() != 1)
-        throw DatabaseError(QStringLiteral("A consulta deveria retornar uma linha e retornou %1.").arg(recordCount()),
-                            {}, statement_.text());
+        throw DatabaseError(
+            QStringLiteral("A consulta deveria retornar uma linha e retornou %1.").arg(recordCount()), {},
+            statement_.text());
 }
 
 QVariant Query::queryValue() {

@@ -14,7 +14,7 @@ namespace korva::data {
 // The statement text and its parameters, kept in step: changing the text rebuilds the parameter
 // list, keeping the values of the names that remain. Shared by queries and client datasets.
 class Statement {
-public:
+  public:
     QStringList& sql() { return lines_; }
     const QStringList& sql() const { return lines_; }
     void setSql(const QString& text);
@@ -28,7 +28,7 @@ public:
     // The positional text and the values in $n order.
     const CompiledSql& compiled();
 
-private:
+  private:
     void refresh();
 
     QStringList lines_;
@@ -39,7 +39,7 @@ private:
 };
 
 class Query : public DataSet {
-public:
+  public:
     explicit Query(Connection& connection) : connection_(connection) {}
     ~Query() override = default;
 
@@ -59,7 +59,7 @@ public:
 
     Connection& connection() { return connection_; }
 
-private:
+  private:
     Connection& connection_;
     Statement statement_;
 };

@@ -76,7 +76,8 @@ UpdateStatement buildUpdate(const QString& table, const std::vector<FieldDef>& f
                 use = f.inWhere && comparable(fields[i]);
                 break;
             case UpdateMode::WhereChanged:
-                use = f.inKey || (f.inWhere && comparable(fields[i]) && !sameValue(oldValues[i], newValues[i]));
+                use =
+                    f.inKey || (f.inWhere && comparable(fields[i]) && !sameValue(oldValues[i], newValues[i]));
                 break;
         }
         if (!use)
@@ -85,12 +86,13 @@ UpdateStatement buildUpdate(const QString& table, const std::vector<FieldDef>& f
             where << quoteIdentifier(fields[i].name) + QStringLiteral(" IS NULL");
         } else {
             out.params.push_back(paramFor(fields[i], oldValues[i]));
-            where << quoteIdentifier(fields[i].name) + QStringLiteral(" = $") + QString::number(out.params.size());
+            where << quoteIdentifier(fields[i].name) + QStringLiteral(" = $") +
+                         QString::number(out.params.size());
         }
     }
     if (where.isEmpty())
-        throw DatabaseError(
-            QStringLiteral("Não foi possível localizar o registro para gravar: nenhum campo chave definido."));
+        throw DatabaseError(QStringLiteral(
+            "Não foi possível localizar o registro para gravar: nenhum campo chave definido."));
 
     out.sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
               QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -98,8 +100,9 @@ UpdateStatement buildUpdate(const QString& table, const std::vector<FieldDef>& f
 }
 
 QString firstTableOf(const QString& select) {
-    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+([A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        QStringLiteral(R"(\bFROM\s+([A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?))"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = from.match(select);
     return m.hasMatch() ? m.captured(1) : QString();
 }

@@ -21,7 +21,7 @@ class TF_ClassificacaoFinal;
 namespace korva::module {
 
 class Modulo {
-public:
+  public:
     using Relogio = std::function<QDateTime()>;
 
     // Start-up at load: the session object (its connection closed).
@@ -48,7 +48,7 @@ public:
     // Called with the name of each load-time object as it is freed (tests watch the order).
     std::function<void(const char*)> aoLiberar;
 
-private:
+  private:
     void garantirAplicacao();
     session::TGlobal_Library& sessao();
 

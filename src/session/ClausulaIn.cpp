@@ -40,9 +40,9 @@ void GravaClausulaIn(data::Connection& connection, int chave, const QVariant& va
     data::Query q(connection);
     q.sql() << "INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , " << coluna << "VALUES ( :CHAVE , :DADOS )";
     q.param(QStringLiteral("CHAVE")).setInteger(chave);
-    q.param(QStringLiteral("DADOS")).setValue(valor.typeId() == QMetaType::QByteArray
-                                                  ? QVariant(QString::fromLatin1(valor.toByteArray()))
-                                                  : valor);
+    q.param(QStringLiteral("DADOS"))
+        .setValue(valor.typeId() == QMetaType::QByteArray ? QVariant(QString::fromLatin1(valor.toByteArray()))
+                                                          : valor);
     q.execSql();
 }
 

@@ -19,7 +19,7 @@ inline constexpr const char* kDefaultCompany = "DEFAULT COMPANY";
 inline constexpr const char* kRolePassword = "ROLE PASSWORD";
 
 class ConnectionSettingsText {
-public:
+  public:
     // The text is 8-bit: UTF-8 when it is valid UTF-8, else the Western single-byte code page.
     static ConnectionSettingsText parse(const QByteArray& text);
 
@@ -27,7 +27,7 @@ public:
     std::optional<QString> value(const char* key) const;
     QString valueOrEmpty(const char* key) const { return value(key).value_or(QString()); }
 
-private:
+  private:
     QHash<QString, QString> values_;  // upper-cased names; the first line of a name wins
 };
 

@@ -9,9 +9,10 @@ namespace {
 
 QString escolherNome(const QString& clientName, const QString& computerName, bool testarCaracteres) {
     const QString nome = clientName.trimmed();
-    const bool usarComputador = nome.isEmpty() || nome == QLatin1String("Console") ||
-                                nome == QLatin1String("MS Sans Serif") || nome.size() < 4 ||
-                                (testarCaracteres && (nome.contains(QLatin1Char('?')) || nome.contains(QChar(0x00FF))));
+    const bool usarComputador =
+        nome.isEmpty() || nome == QLatin1String("Console") || nome == QLatin1String("MS Sans Serif") ||
+        nome.size() < 4 ||
+        (testarCaracteres && (nome.contains(QLatin1Char('?')) || nome.contains(QChar(0x00FF))));
     return (usarComputador ? computerName : nome).toUpper();
 }
 

@@ -14,7 +14,7 @@ namespace korva::session {
 class ConnectionSettingsText;
 
 class TGlobal_Library : public QObject {
-public:
+  public:
     TGlobal_Library();
     ~TGlobal_Library() override;
 
@@ -30,7 +30,7 @@ public:
     // The "DEFAULT COMPANY" connection parameter, re-applied on every connect.
     const std::optional<QString>& defaultCompany() const { return defaultCompany_; }
 
-private:
+  private:
     void configurarSessao(data::Connection& connection);
 
     std::optional<QString> defaultCompany_;

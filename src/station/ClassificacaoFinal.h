@@ -10,11 +10,11 @@ class TGlobal_Library;
 namespace korva::station {
 
 class TF_ClassificacaoFinal : public QDialog {
-public:
+  public:
     explicit TF_ClassificacaoFinal(session::TGlobal_Library& session, QWidget* parent = nullptr);
     ~TF_ClassificacaoFinal() override;
 
-private:
+  private:
     session::TGlobal_Library& session_;
 };
 

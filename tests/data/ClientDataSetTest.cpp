@@ -6,19 +6,21 @@ namespace korva::data {
 namespace {
 
 class ClientDataSetTest : public test::DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("CREATE TABLE public.registro (id numeric(8,0) PRIMARY KEY, lote numeric(8,0), "
-             "tipificacao varchar(10), usuario varchar(30), peso numeric(10,2) CHECK (peso >= 0))");
+        exec(
+            "CREATE TABLE public.registro (id numeric(8,0) PRIMARY KEY, lote numeric(8,0), "
+            "tipificacao varchar(10), usuario varchar(30), peso numeric(10,2) CHECK (peso >= 0))");
         exec("INSERT INTO public.registro VALUES (1, 100, 'A', NULL, 10.5), (2, 100, 'B', 'ANA', 20)");
         other_.setSettings(database_->settings());
         other_.open();
     }
 
     void openRegistro(ClientDataSet& cds, UpdateMode mode) {
-        cds.setCommandText("SELECT r.id, r.lote, r.tipificacao, r.usuario, r.peso, 'x' AS calculado\n"
-                           "FROM public.registro r WHERE r.id = :ID");
+        cds.setCommandText(
+            "SELECT r.id, r.lote, r.tipificacao, r.usuario, r.peso, 'x' AS calculado\n"
+            "FROM public.registro r WHERE r.id = :ID");
         cds.param("ID").setInteger(1);
         cds.setUpdateMode(mode);
         cds.open();
@@ -81,7 +83,8 @@ TEST_F(ClientDataSetTest, WhereAllRefusesARowChangedByAnotherStation) {
     cds.fieldByName("tipificacao").setValue("Z");
     cds.post();
     EXPECT_EQ(cds.applyUpdates(-1), 1);
-    EXPECT_EQ(refused, QStringList({QString::fromUtf8("1: Registro não encontrado ou alterado por outro usuário.")}));
+    EXPECT_EQ(refused,
+              QStringList({QString::fromUtf8("1: Registro não encontrado ou alterado por outro usuário.")}));
     EXPECT_EQ(cds.changeCount(), 1);  // skipped: still pending
     EXPECT_EQ(row(1), "100|A|<null>|99.00");
 }
@@ -157,8 +160,8 @@ TEST_F(ClientDataSetTest, EventsRunInOrderAndBeforePostCanRefuse) {
     cds.edit();
     cds.fieldByName("tipificacao").setValue("R");
     cds.post();
-    EXPECT_EQ(events, QStringList({"beforeOpen", "afterOpen", "afterScroll", "beforePost", "beforePost", "afterPost",
-                                   "afterApplyUpdates"}));
+    EXPECT_EQ(events, QStringList({"beforeOpen", "afterOpen", "afterScroll", "beforePost", "beforePost",
+                                   "afterPost", "afterApplyUpdates"}));
     EXPECT_EQ(row(1), "100|R|<null>|10.50");
 }
 

@@ -9,10 +9,12 @@ namespace {
 using test::DatabaseTest;
 
 class ConnectionTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("CREATE TABLE public.amostra (id numeric(8,0) PRIMARY KEY, texto varchar(20), quando timestamp(0))");
+        exec(
+            "CREATE TABLE public.amostra (id numeric(8,0) PRIMARY KEY, texto varchar(20), quando "
+            "timestamp(0))");
     }
 };
 
@@ -70,7 +72,8 @@ TEST_F(ConnectionTest, ApplicationNameIsSetForTheDba) {
     s.applicationName = "korva_estacao_teste";
     c.setSettings(s);
     c.open();
-    EXPECT_EQ(c.execute("SELECT current_setting('application_name')").rows[0][0].toString(), "korva_estacao_teste");
+    EXPECT_EQ(c.execute("SELECT current_setting('application_name')").rows[0][0].toString(),
+              "korva_estacao_teste");
 }
 
 TEST_F(ConnectionTest, RollbackLeavesNothingBehind) {
@@ -106,7 +109,8 @@ TEST_F(ConnectionTest, OnlyOneTransactionAtATime) {
 
 TEST_F(ConnectionTest, ParametersBindByNameWithEmptyTextAsNull) {
     Query q(connection_);
-    q.sql() << "INSERT INTO public.amostra (id, texto, quando)" << "VALUES (:ID, :Texto, :QUANDO)";
+    q.sql() << "INSERT INTO public.amostra (id, texto, quando)"
+            << "VALUES (:ID, :Texto, :QUANDO)";
     q.param("id").setFloat(5);  // a float against a numeric key is converted by the server
     q.param("TEXTO").setText("");
     q.param("quando").setDateTime(QDateTime(QDate(2026, 12, 15), QTime(8, 30, 15)));
@@ -138,8 +142,10 @@ TEST_F(ConnectionTest, ChangingTheStatementKeepsValuesOfNamesThatRemain) {
 }
 
 TEST_F(ConnectionTest, NavigationAndFieldAccess) {
-    exec("INSERT INTO public.amostra VALUES (1, 'um', '2026-12-15 00:00:00'), (2, 'dois', '2026-12-15 10:20:30'), "
-         "(3, NULL, NULL)");
+    exec(
+        "INSERT INTO public.amostra VALUES (1, 'um', '2026-12-15 00:00:00'), (2, 'dois', '2026-12-15 "
+        "10:20:30'), "
+        "(3, NULL, NULL)");
     Query q(connection_);
     q.setSql("SELECT id, texto, quando FROM public.amostra ORDER BY id");
     q.open();

@@ -23,15 +23,19 @@ TEST_P(NamedParamsTest, CompilesToPositional) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NamedParamsTest,
     ::testing::Values(
-        ParseCase{"select * from t where a = :A and b = :b", "select * from t where a = $1 and b = $2", {"A", "B"}},
+        ParseCase{
+            "select * from t where a = :A and b = :b", "select * from t where a = $1 and b = $2", {"A", "B"}},
         // the same name in any case is one parameter
-        ParseCase{"where x = :Cracha or y = :CRACHA or z = :cracha", "where x = $1 or y = $1 or z = $1", {"CRACHA"}},
+        ParseCase{"where x = :Cracha or y = :CRACHA or z = :cracha",
+                  "where x = $1 or y = $1 or z = $1",
+                  {"CRACHA"}},
         ParseCase{"where id = :1", "where id = $1", {"1"}},
         ParseCase{"values(:a,:b)", "values($1,$2)", {"A", "B"}},
         // literals, quoted identifiers and comments are left alone
         ParseCase{"select ':x', 'it''s :y', :z", "select ':x', 'it''s :y', $1", {"Z"}},
         ParseCase{"select E'a\\' :x' , :y", "select E'a\\' :x' , $1", {"Y"}},
-        ParseCase{"select \":x\", \"a\"\":b\" from t where c = :c", "select \":x\", \"a\"\":b\" from t where c = $1",
+        ParseCase{"select \":x\", \"a\"\":b\" from t where c = :c",
+                  "select \":x\", \"a\"\":b\" from t where c = $1",
                   {"C"}},
         ParseCase{"select 1 -- :x\nwhere a = :a", "select 1 -- :x\nwhere a = $1", {"A"}},
         ParseCase{"select /* :x /* :y */ */ :a", "select /* :x /* :y */ */ $1", {"A"}},

@@ -11,7 +11,8 @@ std::string gEntry;
 std::string gMessage;
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void korva_host_error(const char* entryPoint, const char* message) {
+extern "C" __attribute__((visibility("default"))) void korva_host_error(const char* entryPoint,
+                                                                        const char* message) {
     gEntry = entryPoint;
     gMessage = message;
 }
@@ -20,7 +21,7 @@ namespace korva::module {
 namespace {
 
 class ExportsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gEntry.clear();
         gMessage.clear();

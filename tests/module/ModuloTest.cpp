@@ -13,7 +13,7 @@ namespace korva::module {
 namespace {
 
 class ModuloTest : public ::testing::Test {
-protected:
+  protected:
     QByteArray settingsText(const QString& company) {
         return QStringLiteral("SERVER NAME=%1\r\nROLE PASSWORD=%2\r\nDEFAULT COMPANY=%3\r\n")
             .arg(database_.settings().server, test::testRolePassword(), company)
@@ -49,8 +49,9 @@ TEST_F(ModuloTest, ModalStationWarnsAndStaysClosedWhenTheClocksDiffer) {
         modulo_.setRelogioLocal([offset] { return QDateTime::currentDateTime().addSecs(offset); });
         test::ModalDriver driver([](QWidget* w) { test::ModalDriver::pressButton(w, "OK"); });
         modulo_.Ex_F_ClassificacaoFinal(true);
-        EXPECT_EQ(driver.seen(),
-                  QStringList({QString::fromUtf8("Data/hora do servidor é muito diferente do computador local.")}))
+        EXPECT_EQ(
+            driver.seen(),
+            QStringList({QString::fromUtf8("Data/hora do servidor é muito diferente do computador local.")}))
             << offset;
     }
 }
@@ -92,8 +93,9 @@ TEST_F(ModuloTest, LibExitClearsTheReferenceBeforeFreeingAndClosesTheConnection)
             if (i > 0)
                 QThread::msleep(50);
             count = observer
-                        .execute("SELECT count(*) FROM pg_stat_activity "
-                                 "WHERE application_name = 'korva_classificacao'")
+                        .execute(
+                            "SELECT count(*) FROM pg_stat_activity "
+                            "WHERE application_name = 'korva_classificacao'")
                         .rows[0][0]
                         .toInt();
         }

@@ -15,7 +15,8 @@ class RelogioTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(RelogioTest, AtMostThreeHoursEitherWay) {
     const QDateTime server(QDate(2026, 12, 15), QTime(12, 0, 0));
-    EXPECT_EQ(relogioCompativel(server, server.addSecs(GetParam().localMinusServerSeconds)), GetParam().opens);
+    EXPECT_EQ(relogioCompativel(server, server.addSecs(GetParam().localMinusServerSeconds)),
+              GetParam().opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RelogioTest,

@@ -26,7 +26,8 @@ TEST_P(SettingsTextTest, ReadsTheKeys) {
 INSTANTIATE_TEST_SUITE_P(
     LineEndsAndNames, SettingsTextTest,
     ::testing::Values(
-        TextCase{"crlf", "SERVER NAME=korva\r\nUSER NAME=JOAO\r\nDEFAULT COMPANY=12\r\n", "korva", "JOAO", "12"},
+        TextCase{"crlf", "SERVER NAME=korva\r\nUSER NAME=JOAO\r\nDEFAULT COMPANY=12\r\n", "korva", "JOAO",
+                 "12"},
         TextCase{"lf", "SERVER NAME=korva\nUSER NAME=JOAO\nDEFAULT COMPANY=12", "korva", "JOAO", "12"},
         TextCase{"cr", "SERVER NAME=korva\rUSER NAME=JOAO\rDEFAULT COMPANY=12\r", "korva", "JOAO", "12"},
         TextCase{"lowerCaseNames", "server name=korva\nuser Name=JOAO", "korva", "JOAO", std::nullopt},

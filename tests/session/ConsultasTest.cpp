@@ -7,10 +7,12 @@ namespace korva::session {
 namespace {
 
 class ConsultasTest : public test::DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("CREATE TABLE public.especie (id numeric(8,0) PRIMARY KEY, descricao varchar(40), ativo numeric(1,0))");
+        exec(
+            "CREATE TABLE public.especie (id numeric(8,0) PRIMARY KEY, descricao varchar(40), ativo "
+            "numeric(1,0))");
         exec("INSERT INTO public.especie VALUES (1, 'BOI', 1), (2, 'VACA', 0), (3, NULL, 1)");
     }
 };
@@ -23,7 +25,9 @@ TEST_F(ConsultasTest, BuscaValorStatementLines) {
 
 TEST_F(ConsultasTest, BuscaValorFindsTextNullOrNothing) {
     EXPECT_EQ(F_BuscaValor(connection_, "public.especie", "DESCRICAO", "ID", 1).toString(), "BOI");
-    EXPECT_EQ(F_BuscaValor(connection_, "public.especie", "ID", "DESCRICAO", QStringLiteral("BOI")).toString(), "1");
+    EXPECT_EQ(
+        F_BuscaValor(connection_, "public.especie", "ID", "DESCRICAO", QStringLiteral("BOI")).toString(),
+        "1");
     // only active rows count with the extra condition
     EXPECT_TRUE(F_BuscaValor(connection_, "public.especie", "DESCRICAO", "ID", 2, "ATIVO = 1").isNull());
     EXPECT_EQ(F_BuscaValor(connection_, "public.especie", "DESCRICAO", "ID", 2).toString(), "VACA");
@@ -35,7 +39,8 @@ TEST_F(ConsultasTest, BuscaValorFindsTextNullOrNothing) {
     // an empty key is NULL and finds nothing, as in the ERP's original database
     EXPECT_TRUE(F_BuscaValor(connection_, "public.especie", "ID", "DESCRICAO", QString()).isNull());
     // a key with a quote is data, never SQL
-    EXPECT_TRUE(F_BuscaValor(connection_, "public.especie", "ID", "DESCRICAO", QStringLiteral("x' OR '1'='1")).isNull());
+    EXPECT_TRUE(F_BuscaValor(connection_, "public.especie", "ID", "DESCRICAO", QStringLiteral("x' OR '1'='1"))
+                    .isNull());
 }
 
 struct KindCase {
@@ -60,10 +65,11 @@ TEST_P(GravaClausulaInTest, WritesTheColumnOfTheValuesKind) {
         return;
     }
     GravaClausulaIn(connection_, 1, c.value);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM korva.clausula_in WHERE chave = 1 AND %1 IS NOT NULL")
-                         .arg(c.column))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT count(*) FROM korva.clausula_in WHERE chave = 1 AND %1 IS NOT NULL")
+                   .arg(c.column))
+            .toInt(),
+        1);
     ApagaClausulaIn(connection_, 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM korva.clausula_in WHERE chave = 1").toInt(), 0);
 }
@@ -80,14 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"ansiString", QVariant(QByteArray("ABC")), "caracter"},
                       KindCase{"boolean", QVariant(true), nullptr},
                       KindCase{"int64", QVariant(qlonglong(5)), nullptr},
-                      KindCase{"uint32", QVariant(5u), nullptr},
-                      KindCase{"null", QVariant(), nullptr}),
+                      KindCase{"uint32", QVariant(5u), nullptr}, KindCase{"null", QVariant(), nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsultasTest, ConfiguracaoReadsTheRowOrNull) {
     exec("DELETE FROM korva.config_korva");
     EXPECT_TRUE(F_Configuracao(connection_, "TIPO_SEQUENCIA_ABATE").isNull());
-    exec("INSERT INTO korva.config_korva (id_config_korva, tipo_sequencia_abate, ativa_log_auditoria) VALUES (1, 'E', 0)");
+    exec(
+        "INSERT INTO korva.config_korva (id_config_korva, tipo_sequencia_abate, ativa_log_auditoria) VALUES "
+        "(1, 'E', 0)");
     EXPECT_EQ(F_Configuracao(connection_, "TIPO_SEQUENCIA_ABATE").toString(), "E");
     const QVariant flag = F_Configuracao(connection_, "ATIVA_LOG_AUDITORIA");
     EXPECT_EQ(flag.typeId(), QMetaType::Int);

@@ -8,10 +8,11 @@ namespace korva::session {
 namespace {
 
 class SessaoTest : public ::testing::Test {
-protected:
+  protected:
     ConnectionSettingsText settings(const QString& extra) {
-        QString text = QStringLiteral("SERVER NAME=") + database_.settings().server + QStringLiteral("\r\nROLE PASSWORD=") +
-                       test::testRolePassword() + QStringLiteral("\r\n") + extra;
+        QString text = QStringLiteral("SERVER NAME=") + database_.settings().server +
+                       QStringLiteral("\r\nROLE PASSWORD=") + test::testRolePassword() +
+                       QStringLiteral("\r\n") + extra;
         return ConnectionSettingsText::parse(text.toUtf8());
     }
     QString one(const QString& sql) {
@@ -48,8 +49,10 @@ TEST_F(SessaoTest, SetEmpresaLastsUntilTheNextConnect) {
 
 TEST_F(SessaoTest, WrongOrMissingRolePasswordFailsTheOpen) {
     for (const char* password : {"WRONGWRONGWRONGWRONGWRONG0001", ""}) {
-        const ConnectionSettingsText s = ConnectionSettingsText::parse(
-            QStringLiteral("SERVER NAME=%1\nROLE PASSWORD=%2").arg(database_.settings().server, password).toUtf8());
+        const ConnectionSettingsText s =
+            ConnectionSettingsText::parse(QStringLiteral("SERVER NAME=%1\nROLE PASSWORD=%2")
+                                              .arg(database_.settings().server, password)
+                                              .toUtf8());
         EXPECT_THROW(session_.conectar(s), data::DatabaseError) << password;
         EXPECT_FALSE(session_.DBXConnection.isOpen());
     }

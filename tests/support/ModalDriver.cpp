@@ -7,7 +7,8 @@
 
 namespace korva::test {
 
-ModalDriver::ModalDriver(std::function<void(QWidget*)> answer) : answer_(std::move(answer)), timer_(new QTimer) {
+ModalDriver::ModalDriver(std::function<void(QWidget*)> answer)
+    : answer_(std::move(answer)), timer_(new QTimer) {
     timer_->setInterval(10);
     QObject::connect(timer_, &QTimer::timeout, [this] { poll(); });
     timer_->start();

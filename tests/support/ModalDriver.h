@@ -13,7 +13,7 @@ class QWidget;
 namespace korva::test {
 
 class ModalDriver {
-public:
+  public:
     // Each time a modal window shows up, `answer` gets it; it must close it (see pressButton).
     explicit ModalDriver(std::function<void(QWidget*)> answer);
     ~ModalDriver();
@@ -26,7 +26,7 @@ public:
     // Presses the button whose text (without "&") equals `text` in a message box or dialog.
     static bool pressButton(QWidget* window, const QString& text);
 
-private:
+  private:
     void poll();
 
     std::function<void(QWidget*)> answer_;

@@ -39,7 +39,9 @@ QString templateName() {
 
 }  // namespace
 
-QString testRolePassword() { return QStringLiteral(KORVA_TEST_ROLE_PASSWORD); }
+QString testRolePassword() {
+    return QStringLiteral(KORVA_TEST_ROLE_PASSWORD);
+}
 
 ScratchDatabase::ScratchDatabase()
     : name_(QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16)) {
@@ -72,7 +74,9 @@ void DatabaseTest::TearDown() {
     database_.reset();
 }
 
-void DatabaseTest::exec(const QString& sql) { connection_.execute(sql); }
+void DatabaseTest::exec(const QString& sql) {
+    connection_.execute(sql);
+}
 
 QVariant DatabaseTest::scalar(const QString& sql) {
     const data::ResultSet r = connection_.execute(sql);

@@ -12,7 +12,7 @@ namespace korva::test {
 
 // Creates the database on construction and drops it on destruction.
 class ScratchDatabase {
-public:
+  public:
     ScratchDatabase();
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase&) = delete;
@@ -22,7 +22,7 @@ public:
     // Settings for the cluster's superuser on this database.
     data::ConnectionSettings settings() const;
 
-private:
+  private:
     QString name_;
 };
 
@@ -31,7 +31,7 @@ QString testRolePassword();
 
 // Base fixture: a scratch database and an open connection to it (no session set-up).
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
