@@ -2,6 +2,7 @@
 // Answers the modal dialogs an operator would see: when the next modal window appears, reads
 // its text and presses a button (or closes it). The test then reads like the operator's session.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,7 @@ class ModalDriver {
     std::function<void(QWidget*)> answer_;
     QStringList seen_;
     QTimer* timer_;
-    QWidget* lastAnswered_ = nullptr;
+    QPointer<QWidget> lastAnswered_;  // a new box may take the address of one already freed
     int unansweredPolls_ = 0;
 };
 
