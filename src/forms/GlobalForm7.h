@@ -31,6 +31,8 @@ namespace korva::forms {
 inline constexpr data::ProviderFlags SemFlags{false, false, false};
 
 class TCF_Global_Form7 : public QDialog {
+    Q_OBJECT
+
   public:
     explicit TCF_Global_Form7(QWidget* parent = nullptr);
     ~TCF_Global_Form7() override;

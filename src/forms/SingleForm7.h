@@ -18,6 +18,8 @@ class QMenu;
 namespace korva::forms {
 
 class TCF_Single_Form7 : public TCF_Global_Form7 {
+    Q_OBJECT
+
   public:
     explicit TCF_Single_Form7(QWidget* parent = nullptr);
     ~TCF_Single_Form7() override;
