@@ -1,0 +1,60 @@
+#include "DBGrid.h"
+
+#include "data/DataSet.h"
+
+#include <QHeaderView>
+
+namespace korva::forms {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+}
+
+DBGrid::~DBGrid() {
+    if (modelo_)
+        modelo_->dataSet().unsubscribe(inscricao_);
+}
+
+void DBGrid::setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas) {
+    if (modelo_)
+        modelo_->dataSet().unsubscribe(inscricao_);
+    auto novo = std::make_unique<DataSetModel>(dataSet, std::move(colunas));
+    QItemSelectionModel* antiga = selectionModel();
+    setModel(novo.get());
+    delete antiga;
+    modelo_ = std::move(novo);  // the old model goes after the view has let it go
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) { seguirGrade(atual); });
+    // Subscribed after the model, so the model has its rows when the grid follows the cursor.
+    inscricao_ = dataSet.subscribe([this](data::DataSetChange m) {
+        if (m == data::DataSetChange::Scrolled || m == data::DataSetChange::Opened ||
+            m == data::DataSetChange::RowsChanged)
+            seguirDataSet();
+    });
+    seguirDataSet();
+}
+
+void DBGrid::seguirDataSet() {
+    if (sincronizando_ || !modelo_)
+        return;
+    const int linha = modelo_->dataSet().recNo();
+    if (linha < 0 || linha >= modelo_->rowCount())
+        return;
+    sincronizando_ = true;
+    const int coluna = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(modelo_->index(linha, coluna));
+    sincronizando_ = false;
+}
+
+void DBGrid::seguirGrade(const QModelIndex& atual) {
+    if (sincronizando_ || !atual.isValid() || !modelo_)
+        return;
+    sincronizando_ = true;
+    modelo_->dataSet().moveTo(atual.row());
+    sincronizando_ = false;
+}
+
+}  // namespace korva::forms

@@ -1,0 +1,131 @@
+#include "data/ClientDataSet.h"
+#include "forms/CheckListCombo.h"
+#include "forms/DBEdit.h"
+#include "forms/DBGrid.h"
+#include "forms/DBLookupComboBox.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korva::forms {
+namespace {
+
+// The address list of a chamber, as the station holds it.
+class DataAwareTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lista_.addFieldDef("ID_ENDERECO", data::FieldType::Int32);
+        lista_.addFieldDef("DESCRICAO", data::FieldType::String, 30);
+        lista_.addFieldDef("ATIVO", data::FieldType::Int8);
+        lista_.open();
+        for (auto [id, descricao, ativo] :
+             {std::tuple{10, "CAM01-A", 1}, {20, "CAM01-B", 0}, {30, "CAM02-A", 1}}) {
+            lista_.append();
+            lista_.fieldByName("ID_ENDERECO").setValue(id);
+            lista_.fieldByName("DESCRICAO").setValue(QString::fromUtf8(descricao));
+            lista_.fieldByName("ATIVO").setValue(ativo);
+            lista_.post();
+        }
+        lista_.first();
+    }
+    data::ClientDataSet lista_;
+};
+
+TEST_F(DataAwareTest, EveryBoundWidgetFollowsTheDatasetAtOnce) {
+    DBEdit edit;
+    edit.setCampo(lista_, "DESCRICAO");
+    DBLookupComboBox combo;
+    combo.setLista(lista_, "ID_ENDERECO", "DESCRICAO");
+    DBGrid grade;
+    grade.setDataSet(lista_, {{"DESCRICAO", "Endereço"}, {"ATIVO", "Ativo", true}});
+
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.text(), "CAM01-A");
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(grade.model()->headerData(0, Qt::Horizontal).toString(), "Endereço");
+    EXPECT_EQ(grade.selectionBehavior(), QAbstractItemView::SelectRows);
+
+    lista_.moveTo(2);
+    EXPECT_EQ(edit.text(), "CAM02-A");
+    EXPECT_EQ(combo.currentText(), "CAM02-A");
+    EXPECT_EQ(combo.keyValue().toInt(), 30);
+    EXPECT_EQ(grade.currentIndex().row(), 2);
+
+    lista_.edit();
+    lista_.fieldByName("DESCRICAO").setValue("CAM02-X");
+    EXPECT_EQ(edit.text(), "CAM02-X");
+    EXPECT_EQ(grade.model()->index(2, 0).data().toString(), "CAM02-X");
+    lista_.post();
+
+    lista_.close();
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(grade.model()->rowCount(), 0);
+}
+
+TEST_F(DataAwareTest, TheLookupComboMovesTheListWhenChosenOrGivenAKey) {
+    DBLookupComboBox combo;
+    combo.setLista(lista_, "ID_ENDERECO", "DESCRICAO");
+    int escolhas = 0;
+    combo.aoEscolher = [&] { ++escolhas; };
+    combo.show();
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);  // the operator picks the next entry
+    EXPECT_EQ(lista_.recNo(), 1);
+    EXPECT_EQ(escolhas, 1);
+
+    EXPECT_TRUE(combo.setKeyValue(30));
+    EXPECT_EQ(lista_.recNo(), 2);
+    EXPECT_EQ(combo.currentText(), "CAM02-A");
+    EXPECT_FALSE(combo.setKeyValue(99));
+    EXPECT_EQ(lista_.recNo(), 2);
+}
+
+TEST_F(DataAwareTest, GridRowsMoveTheDatasetAndCheckBoxesWriteOneOrZero) {
+    DBGrid grade;
+    grade.setDataSet(lista_, {{"DESCRICAO", "Endereço"}, {"ATIVO", "", true}});
+    grade.resize(400, 200);
+    grade.show();
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
+                      grade.visualRect(grade.model()->index(1, 0)).center());
+    EXPECT_EQ(lista_.recNo(), 1);
+
+    const QModelIndex caixa = grade.model()->index(1, 1);
+    EXPECT_EQ(caixa.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(grade.model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(lista_.fieldByName("ATIVO").asInteger(), 1);
+    EXPECT_EQ(caixa.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST(CheckListCombo, TicksStayByPositionWhenTheTextsChange) {
+    CheckListCombo lista;
+    const QStringList siglas{"ABC", "DEF"}, descricoes{"Abcesso", "Defeito"};
+    lista.aoAbrir = [&] {
+        for (int i = 0; i < lista.quantidade(); ++i)
+            lista.setTexto(i, descricoes[i]);
+    };
+    lista.aoFechar = [&] {
+        for (int i = 0; i < lista.quantidade(); ++i)
+            lista.setTexto(i, siglas[i]);
+    };
+    for (const QString& s : siglas)
+        lista.adicionar(s);
+    lista.setMarcado(0, true);
+    lista.show();
+    lista.showPopup();
+    EXPECT_TRUE(lista.aberta());
+    EXPECT_EQ(lista.texto(1), "Defeito");
+    QAbstractItemView* vista = lista.view();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {},
+                      vista->visualRect(vista->model()->index(1, 0)).center());
+    EXPECT_TRUE(lista.aberta());  // ticking keeps it open
+    lista.hidePopup();
+    EXPECT_FALSE(lista.aberta());
+    EXPECT_EQ(lista.texto(1), "DEF");
+    EXPECT_TRUE(lista.marcado(0));
+    EXPECT_TRUE(lista.marcado(1));
+}
+
+}  // namespace
+}  // namespace korva::forms
