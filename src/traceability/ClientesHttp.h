@@ -1,0 +1,82 @@
+#pragma once
+// The two HTTP clients of the traceability client.
+//
+// ClienteHttpClassico talks to the traceability API: 1000 ms to connect and 1000 ms of silence
+// at most, custom headers replaced before every request, and a method that stays as the last
+// request or an operation left it. An answer with an error status raises ErroStatusHttp.
+//
+// ClienteRest talks to the grading API: a base URL and a resource joined with one "/", an
+// optional bearer token, and every status answered to the caller.
+
+#include "Http.h"
+
+namespace korva::traceability {
+
+// The service answered with a status outside 2xx. The message is the status line.
+class ErroStatusHttp : public ErroEcoTrace {
+  public:
+    ErroStatusHttp(const RespostaHttp& resposta);
+    long status() const { return status_; }
+    const QByteArray& corpo() const { return corpo_; }
+
+  private:
+    long status_;
+    QByteArray corpo_;
+};
+
+class ClienteHttpClassico {
+  public:
+    static constexpr int kTempoConexaoMs = 1000;
+    static constexpr int kTempoLeituraMs = 1000;
+
+    void limpaCabecalhos() { cabecalhos_.clear(); }
+    void adicionaCabecalho(const QByteArray& nome, const QByteArray& valor) {
+        cabecalhos_.append({nome, valor});
+    }
+
+    MetodoHttp metodo() const { return metodo_; }
+    void setMetodo(MetodoHttp m) { metodo_ = m; }
+
+    // Both answer the body as text (UTF-8).
+    QString get(const QString& url);
+    QString post(const QString& url, const QByteArray& corpo);
+
+  private:
+    QString executa(RequisicaoHttp requisicao);
+
+    CabecalhosHttp cabecalhos_;
+    MetodoHttp metodo_ = MetodoHttp::Get;
+};
+
+class ClienteRest {
+  public:
+    // Waits of the REST client: the module does not set them, these are the usual defaults of
+    // such clients (a minute each).
+    static constexpr int kTempoConexaoMs = 60000;
+    static constexpr int kTempoLeituraMs = 60000;
+
+    void reinicia();  // back to its defaults: no URL, resource, token or body
+
+    void setBaseUrl(const QString& url) { baseUrl_ = url; }
+    void setRecurso(const QString& recurso) { recurso_ = recurso; }
+    void setMetodo(MetodoHttp m) { metodo_ = m; }
+    void setTokenPortador(const QString& token) { token_ = token; }
+    void setCorpo(const QByteArray& corpo, const QByteArray& tipo) {
+        corpo_ = corpo;
+        tipoCorpo_ = tipo;
+    }
+
+    // The base URL and the resource joined with exactly one "/".
+    QString url() const;
+    RespostaHttp executa();
+
+  private:
+    QString baseUrl_;
+    QString recurso_;
+    MetodoHttp metodo_ = MetodoHttp::Get;
+    QString token_;
+    QByteArray corpo_;
+    QByteArray tipoCorpo_;
+};
+
+}  // namespace korva::traceability

@@ -1,0 +1,48 @@
+#pragma once
+// One HTTP exchange over libcurl, synchronous, with the failures told apart the way the
+// traceability client needs them: the service answered with an error status, or the exchange
+// itself failed (and then whether the server could not be reached at all).
+//
+// Certificates of https addresses are always verified (libcurl's default; never turned off).
+
+#include "Erros.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace korva::traceability {
+
+enum class MetodoHttp { Get, Post };
+
+using CabecalhosHttp = QList<QPair<QByteArray, QByteArray>>;
+
+struct RequisicaoHttp {
+    MetodoHttp metodo = MetodoHttp::Get;
+    QString url;
+    CabecalhosHttp cabecalhos;
+    QByteArray corpo;        // POST only
+    int tempoConexaoMs = 0;  // 0: the library's default
+    int tempoLeituraMs = 0;  // longest wait for data once connected; 0: no limit
+};
+
+struct RespostaHttp {
+    long status = 0;
+    QString linhaStatus;  // "HTTP/1.1 404 Not Found"
+    QByteArray corpo;
+};
+
+// The exchange failed. A server that could not be reached (refused, unknown host, no answer
+// to the connection within the time-out) gives a text with "Socket Error" in it, as the
+// system's messages expect; a read time-out gives "Read timed out."; anything else the
+// transport's own text.
+class ErroTransporte : public ErroEcoTrace {
+  public:
+    using ErroEcoTrace::ErroEcoTrace;
+};
+
+// Answers every status; raises ErroTransporte when there was no complete answer.
+RespostaHttp executaHttp(const RequisicaoHttp& requisicao);
+
+}  // namespace korva::traceability

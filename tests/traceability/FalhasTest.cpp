@@ -1,0 +1,214 @@
+// Failures: retries with a new token each, error bodies, unreachable and slow services,
+// answers that are not JSON or blank.
+
+#include "EcoTraceFixture.h"
+#include "traceability/FMXEcoTrace.h"
+
+#include <set>
+
+namespace korva::traceability::test {
+namespace {
+
+using ecotrace_sim::Roteiro;
+
+const QString kFalha = QString::fromUtf8("Falha na Execução");
+
+class FalhasTest : public EcoTraceTest {
+  protected:
+    void vincula(TFMXEcoTrace& c) {
+        c.setCodigoEmpresaAutenticacao(1);
+        c.setSQLConexao(&connection_);
+        c.setIdentificador("Lote 3187");
+    }
+    std::unique_ptr<data::Query> umaLinha() { return consulta("SELECT 1 AS carcaca, 12 AS sequencia"); }
+};
+
+TEST_F(FalhasTest, ARowRefusedThreeTimesIsLoggedEachTimeAndTheNextRowIsStillSent) {
+    sim_.programa("/Ecotrace/EnviaClassificacaoAbate", Roteiro::erro(500, R"({"error":"Falha interna"})"), 3);
+    auto q = consulta("SELECT n AS nr_banda FROM generate_series(1, 2) AS n");
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_TRUE(c.EnviaClassificaoAbateEcotraceMETODO(q.get()));
+    EXPECT_EQ(sim_.requisicoes("/Ecotrace/Autenticacao").size(), 4u);  // a token before every attempt
+    const auto envios = sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate");
+    ASSERT_EQ(envios.size(), 4u);
+    std::set<std::string> tokens;
+    for (const auto& e : envios)
+        tokens.insert(e.cabecalho("x-access-token"));
+    EXPECT_EQ(tokens.size(), 4u);
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(l[i].situacao, kFalha);
+        EXPECT_EQ(l[i].mensagem, "Falha interna");
+        EXPECT_EQ(l[i].retorno.toString(), R"({"msg":"Falha interna","success":false})");
+        EXPECT_TRUE(l[i].envio.contains(R"("in_nr_banda":1,)"));
+    }
+    EXPECT_EQ(l[3].situacao, "Executada");
+    EXPECT_TRUE(l[3].envio.contains(R"("in_nr_banda":2,)"));
+}
+
+struct CorpoErroCase {
+    const char* nome;
+    int status;
+    const char* corpo;
+    const char* mensagem;  // UTF-8
+};
+
+class CorpoErroTest : public FalhasTest, public ::testing::WithParamInterface<CorpoErroCase> {};
+
+TEST_P(CorpoErroTest, ErrorBodyGivesTheLoggedMessage) {
+    const CorpoErroCase& c = GetParam();
+    sim_.programa("/Ecotrace/AtualizaPesoResgate", Roteiro::erro(c.status, c.corpo, "application/json"), 3);
+    auto q = umaLinha();
+    TFMXEcoTrace cliente;
+    vincula(cliente);
+    EXPECT_FALSE(cliente.AtualizaPesoResgateEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    for (const LinhaLog& linha : l) {
+        EXPECT_EQ(linha.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(linha.situacao, kFalha);
+        EXPECT_FALSE(linha.retorno.isNull());  // the built answer is JSON, whatever the message holds
+        EXPECT_EQ(linha.idRecurso, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpos, CorpoErroTest,
+    ::testing::Values(CorpoErroCase{"error", 400, R"({"error":"E","message":"M","code":3})", "E"},
+                      CorpoErroCase{"message", 401, R"({"message":"Token expirado","code":3})",
+                                    "Token expirado"},
+                      CorpoErroCase{"code", 409, R"({"code":"DUPLICADO"})", "DUPLICADO"},
+                      CorpoErroCase{"texto", 502, "Bad Gateway", "Bad Gateway"},
+                      CorpoErroCase{"outroJson", 500, R"({"detalhe":1})", R"({"detalhe":1})"},
+                      CorpoErroCase{"aspas", 422, R"({"error":"campo \"peso\" inválido em C:\\x"})",
+                                    "campo \"peso\" inválido em C:\\x"}),
+    [](const auto& p) { return std::string(p.param.nome); });
+
+TEST_F(FalhasTest, UnreachableServiceIsTheServerNotFoundOnEveryAttempt) {
+    apontaRegistro(QStringLiteral("http://127.0.0.1:%1").arg(ecotrace_sim::portaLivre()));
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_FALSE(c.AtualizaPesoResgateEcotraceMETODO(q.get()));
+    auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    for (const LinhaLog& linha : l)
+        EXPECT_EQ(linha.mensagem,
+                  QString::fromUtf8("Autenticação falhou: Socket Error - Servidor não Localizado"));
+
+    // the token request with its own attempts logs its template, with blanks, and gives no token
+    exec("DELETE FROM korva_mat.integracao_log");
+    EXPECT_EQ(c.AutenticacaoEcoTraceMETODO(), "");
+    l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(
+        l[0].envio,
+        QString::fromUtf8("Não foi possível autenticar o serviço. Verifique as credenciais cadastradas. "));
+    EXPECT_EQ(l[0].retorno.toString(),
+              QString::fromUtf8(R"({"msg": "Socket Error - Servidor não Localizado", "success": false})"));
+
+    // the dead-weight cancel without a token: nothing more to log, as no answer was kept
+    exec("DELETE FROM korva_mat.integracao_log");
+    EXPECT_FALSE(c.CancelaPesoMortoEcotraceMETODO());
+    EXPECT_EQ(logs().size(), 3u);
+}
+
+TEST_F(FalhasTest, ServiceThatStopsListeningIsRefusedAndCountedAsNotFound) {
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    sim_.pausar();
+    EXPECT_FALSE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    sim_.retomar();
+    EXPECT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_TRUE(l[0].mensagem.endsWith(QString::fromUtf8("Socket Error - Servidor não Localizado")));
+    EXPECT_EQ(l[3].situacao, "Executada");
+}
+
+TEST_F(FalhasTest, ReadTimeOutIsLoggedWithTheTransportsTextAndTheNextAttemptGoesThrough) {
+    sim_.programa("/Ecotrace/AtualizaPesoResgate", Roteiro::lento(4000));
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_TRUE(c.AtualizaPesoResgateEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].mensagem, "Read timed out.");
+    EXPECT_EQ(l[1].situacao, "Executada");
+}
+
+TEST_F(FalhasTest, ConnectionClosedMidAnswerFailsTheAttemptWithTheTransportsText) {
+    sim_.programa("/Ecotrace/AtualizaPesoResgate", Roteiro::fechar());
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_TRUE(c.AtualizaPesoResgateEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].situacao, kFalha);
+    EXPECT_FALSE(l[0].mensagem.isEmpty());
+    EXPECT_FALSE(l[0].mensagem.contains("Socket Error"));
+}
+
+TEST_F(FalhasTest, AnswersThatAreNotJsonAreLoggedAsTextAndBlankAnswersNotAtAll) {
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    sim_.programa("/Ecotrace/AtualizaPeso", Roteiro::naoJson());
+    EXPECT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    sim_.programa("/Ecotrace/AtualizaPeso", Roteiro::vazio());
+    EXPECT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    sim_.programa("/Ecotrace/AtualizaPeso",
+                  Roteiro::erro(200, R"({"success":false,"msg":"Sequencial inexistente"})"));
+    EXPECT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].situacao, kFalha);
+    EXPECT_TRUE(l[0].retorno.isNull());
+    EXPECT_EQ(l[0].mensagem, QString::fromUtf8("<html><body><h1>Serviço indisponível</h1></body></html>"));
+    EXPECT_EQ(l[1].situacao, kFalha);
+    EXPECT_EQ(l[1].mensagem, "Sequencial inexistente");
+}
+
+TEST_F(FalhasTest, TokenRefusedByTheServiceFailsTheAttemptWithItsMessage) {
+    exec("UPDATE korva_mat.integracao_api SET senha = 'errada'");
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_FALSE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].mensagem, QString::fromUtf8("Usuário ou senha inválidos"));
+    EXPECT_TRUE(sim_.requisicoes("/Ecotrace/AtualizaPeso").empty());
+}
+
+TEST_F(FalhasTest, GradingAnswerOtherThan200IsAFailureAndTheAnswerStaysEmpty) {
+    sim_.programa("/api/v1/carcass-grading/sequential", Roteiro::erro(201, R"({"message":"Criado"})"), 2);
+    sim_.programa("/api/v1/carcass-grading/sequential", Roteiro::erro(503, ""), 1);
+    TFMXEcoTrace c;
+    c.setIdApiIntegracao(2);
+    vincula(c);
+    QString resposta = "anterior";
+    EXPECT_FALSE(c.ConsultaSequencialMETODO_IA(QDate(2024, 3, 5), "12", 2, resposta));
+    EXPECT_EQ(resposta, "");
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    const QString servico = "O Serviço (api/v1/carcass-grading/sequential) falhou. Código: ";
+    EXPECT_EQ(l[0].mensagem, servico + "201 Mensagem: Criado");
+    EXPECT_EQ(l[2].mensagem, servico + "503 Mensagem: Erro desconhecido");
+
+    // the grading token refused with an empty body
+    exec("DELETE FROM korva_mat.integracao_log");
+    sim_.programa("/auth/get-token", Roteiro::erro(401, ""), 3);
+    EXPECT_FALSE(c.ConsultaSequencialMETODO_IA(QDate(2024, 3, 5), "12", 2, resposta));
+    ASSERT_EQ(logs().size(), 3u);
+    EXPECT_EQ(logs()[0].mensagem,
+              QString::fromUtf8("Autenticação falhou. Código: 401 Mensagem:  Erro desconhecido"));
+}
+
+}  // namespace
+}  // namespace korva::traceability::test

@@ -1,0 +1,157 @@
+// The text form of the JSON the module writes, and the texts derived from it.
+
+#include "traceability/DataSetJson.h"
+#include "traceability/Erros.h"
+#include "traceability/FMXUtils.h"
+#include "traceability/JsonErro.h"
+#include "traceability/JsonValor.h"
+#include "traceability/MapaJson.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace korva::traceability {
+namespace {
+
+struct EscapeCase {
+    const char* entrada;  // UTF-8
+    const char* esperado;
+};
+
+class EscapaTextoJsonTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapaTextoJsonTest, WritesTheFixedForm) {
+    EXPECT_EQ(escapaTextoJson(QString::fromUtf8(GetParam().entrada)), QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EscapaTextoJsonTest,
+    ::testing::Values(EscapeCase{"Az09!$'()*-._@", "\"Az09!$'()*-._@\""}, EscapeCase{"a b", "\"a\\u0020b\""},
+                      EscapeCase{"ção", "\"\\u00E7\\u00E3o\""},
+                      EscapeCase{"</x>/y", "\"\\u003C\\/x\\u003E/y\""},
+                      EscapeCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                      EscapeCase{"\b\t\n\f\r", "\"\\b\\t\\n\\f\\r\""},
+                      EscapeCase{"#%&+,:;=?[]^`{|}~",
+                                 "\"\\u0023\\u0025\\u0026\\u002B\\u002C\\u003A\\u003B\\u003D"
+                                 "\\u003F\\u005B\\u005D\\u005E\\u0060\\u007B\\u007C\\u007D"
+                                 "\\u007E\""},
+                      EscapeCase{"\x01", "\"\\u0001\""}, EscapeCase{"€", "\"\\u20AC\""},
+                      EscapeCase{"😀", "\"\\uD83D\\uDE00\""}, EscapeCase{"", "\"\""}));
+
+TEST(JsonValorTest, ObjectKeepsOrderReplacesInPlaceAndWritesFloatsAsTwoDecimalStrings) {
+    JsonValor o = JsonValor::objeto();
+    o.adiciona("b", JsonValor::inteiro(-7));
+    o.adiciona("a", JsonValor::real(245.3));
+    o.adiciona("n", JsonValor());
+    o.adiciona("t", JsonValor::booleano(true));
+    o.adiciona("l", JsonValor::lista().acrescenta(JsonValor::real(-1)).acrescenta(JsonValor::texto("x")));
+    o.adiciona("b", JsonValor::texto("de novo"));
+    EXPECT_EQ(o.json(), R"({"b":"de\u0020novo","a":"245.30","n":null,"t":true,"l":["-1.00","x"]})");
+    EXPECT_EQ(JsonValor::objeto().json(), "{}");
+    EXPECT_EQ(JsonValor::lista().json(), "[]");
+}
+
+TEST(JsonValorTest, ReadsBackWhatItWroteAndTellsMissingMembers) {
+    const JsonValor o = JsonValor::lerObjeto(R"({"z":1,"a":"\u00E7\u0020x","o":{"k":[true,null]},"f":2.5})");
+    EXPECT_EQ(o.nomes(), (std::vector<QString>{"z", "a", "o", "f"}));
+    EXPECT_EQ(o.membro("a").comoTexto(), QString::fromUtf8("ç x"));
+    EXPECT_EQ(o.membro("z").comoTexto(), "1");
+    EXPECT_EQ(o.membro("f").comoTexto(), "2.5");
+    EXPECT_EQ(o.membro("o").comoTexto(), "{\"k\":[true,null]}");
+    EXPECT_THROW(o.membro("ausente"), ErroJson);
+    EXPECT_THROW(JsonValor::lerObjeto("<html></html>"), ErroJson);
+    EXPECT_THROW(JsonValor::lerObjeto("[1]"), ErroJson);
+    EXPECT_THROW(JsonValor::lerLista("{}"), ErroJson);
+}
+
+struct HexCase {
+    const char* entrada;
+    const char* esperado;  // UTF-8
+};
+
+class ReplaceHexToStringTest : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(ReplaceHexToStringTest, TurnsEscapesBackIntoCharacters) {
+    EXPECT_EQ(TFMXUtils::ReplaceHexToString(QString::fromUtf8(GetParam().entrada)),
+              QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReplaceHexToStringTest,
+    ::testing::Values(
+        HexCase{R"("Associa\u00E7\u00E3o\u0020S\u00E3o\u0020Jo\u00E3o")", "\"Associação São João\""},
+        HexCase{R"({"a":"x\u003Cy\u003E","b":"\u0020\u0020"})", "{\"a\":\"x<y>\",\"b\":\"  \"}"},
+        HexCase{R"("\u00e7")", "\"ç\""}, HexCase{R"("a\"b\\c\/d\n")", R"("a\"b\\c\/d\n")"},
+        // an escaped backslash followed by "u" is data, not an escape
+        HexCase{R"("\\u0041")", R"("\\u0041")"},
+        // characters above 0xFF, control characters, the quote and the backslash keep their escape
+        HexCase{R"("\u20AC\u0001\u0022\u005C")", R"("\u20AC\u0001\u0022\u005C")"},
+        HexCase{R"("\u00")", R"("\u00")"}, HexCase{"", ""}));
+
+TEST(MontaJSONErroTest, BuildsTheLoggedAnswersAndKeepsThemJson) {
+    EXPECT_EQ(MontaJSONErro(QString::fromUtf8("Token inválido")),
+              QString::fromUtf8(R"({"msg":"Token inválido","success":false})"));
+    EXPECT_EQ(montaJSONErroSucessoTexto("x"), R"({"msg":"x","success":"false"})");
+    EXPECT_EQ(montaJSONErroAutenticacao("Socket Error - Servidor n\u00E3o Localizado"),
+              QString::fromUtf8(R"({"msg": "Socket Error - Servidor não Localizado", "success": false})"));
+    // A message with a quote, a backslash or a line break still gives JSON that reads back
+    // to the same message.
+    const QString mensagem = QStringLiteral("campo \"x\" em C:\\dados\r\nlinha 2\x01");
+    for (const QString& texto : {MontaJSONErro(mensagem), montaJSONErroAutenticacao(mensagem),
+                                 montaJSONErroSucessoTexto(mensagem)}) {
+        const JsonValor o = JsonValor::lerObjeto(texto);
+        EXPECT_EQ(o.membro("msg").comoTexto(), mensagem) << texto.toStdString();
+        EXPECT_EQ(o.membro("success").comoTexto(), "false");
+    }
+}
+
+TEST(MontaParametrosCodigoBarrasTest, FormsTheQueryStringAndTheIdentifierParts) {
+    const ParametrosCodigoBarras p = MontaParametrosCodigoBarras(
+        R"({"in_dt_abate":"2024-03-05","in_nr_sequencial":12,"in_nr_lote_abate":"3187-1","in_nr_lado":2})");
+    EXPECT_EQ(p.consulta, "in_dt_abate=2024-03-05&in_nr_sequencial=12&in_nr_lote_abate=3187-1&in_nr_lado=2");
+    EXPECT_EQ(p.seqCodBarras + p.bandaCodBarras + p.loteCodBarras,
+              QString::fromUtf8("Sequência: 12 Banda: 2 Lote: 3187-1"));
+    const ParametrosCodigoBarras nulo = MontaParametrosCodigoBarras(
+        R"({"in_dt_abate":null,"in_nr_sequencial":0,"in_nr_lote_abate":"","in_nr_lado":1})");
+    EXPECT_EQ(nulo.consulta, "in_dt_abate=null&in_nr_sequencial=0&in_nr_lote_abate=&in_nr_lado=1");
+    EXPECT_THROW(MontaParametrosCodigoBarras(R"({"in_dt_abate":null})"), ErroJson);
+}
+
+TEST(MapasJsonTest, TablesHaveTheirSizesAndMemberOrder) {
+    const MapasJSON& m = mapasJSON();
+    EXPECT_EQ(m.MAPA_ESCALA_ABATE.tamanho(), 36);
+    EXPECT_EQ(m.MAPA_NOTAS_FISCAIS.tamanho(), 3);
+    EXPECT_EQ(m.MAPA_CLASSIFICACAO_ABATE.tamanho(), 23);
+    EXPECT_EQ(m.MAPA_PESO_RESGATE.tamanho(), 5);
+    EXPECT_EQ(m.MAPA_ATUALIZA_PESO.tamanho(), 4);
+    EXPECT_EQ(m.MAPA_CANCELA_PESO.tamanho(), 4);
+    EXPECT_EQ(m.MAPA_CORRELACIONAMENTO.tamanho(), 8);
+    EXPECT_EQ(m.MAPA_CODIGO_BARRAS.tamanho(), 4);
+    auto membros = [](const TabelaMapaJSON& t) {
+        QStringList l;
+        for (const TDeDadosParaJSON& e : t.entradas())
+            l << e.NomeColunaAPI();
+        return l.join(',');
+    };
+    EXPECT_EQ(
+        membros(m.MAPA_ESCALA_ABATE),
+        "nr_op,dt_abate,cnpj_emp_destino,faz_nome,faz_num_car,faz_num_incra,faz_num_lar_lau,"
+        "faz_num_licenca_ambiental,faz_num_licenca_operacao,faz_num_nirf,faz_num_sisbov,faz_endereco,"
+        "faz_cidade,faz_estado,faz_cep,nr_lote_abate,nr_escala_abate,nr_seq_abate,nr_currais,mercado,qtde,"
+        "tipo_animal,gtas,prod_nome_razaosocial,prod_cpf_cnpj,prod_num_ie,prod_rg,prod_rg_orgaoemissor,"
+        "prod_dt_nascimento,prod_endereco,prod_cidade,prod_estado,prod_cep,prod_email,dt_alteracao_escala,"
+        "id_monitoramento");
+    EXPECT_EQ(membros(m.MAPA_CLASSIFICACAO_ABATE),
+              "in_id_acabamento,in_id_conformacao,in_flag_contusao,in_dt_abate,in_id_destino_abate,"
+              "in_id_destino_mercado,in_st_genero_animal,in_st_forn_cpf_cnpj,in_nr_escala_abate,"
+              "in_id_empresa_abate,in_st_forn_ie,in_id_status_integracao,in_nr_banda,in_id_maturidade,"
+              "in_nr_lote_abate,in_id_raca,in_nr_sequencial,in_nr_sequencial_final,in_st_sisbov,in_st_chip,"
+              "in_peso,in_dif,in_cod_barra_ind");
+    EXPECT_EQ(membros(m.MAPA_CORRELACIONAMENTO),
+              "v_dt_abate,v_forn_cpf_cnpj,v_forn_ie,v_forn_nfes,v_nr_lote_abate,v_nr_sequencial,"
+              "v_nr_sequencial_final,v_nr_escala_abate");
+}
+
+}  // namespace
+}  // namespace korva::traceability

@@ -1,0 +1,77 @@
+// ecotrace-sim: the loopback traceability service for the demo.
+//
+//   ecotrace-sim [--host 127.0.0.1] [--port 8089] [--cnpj N] [--email E] [--senha S] [--quiet]
+//
+// Prints one line per request received (passwords masked) until it is stopped (Ctrl+C).
+// Scripting over HTTP, on the same port:
+//   GET    /_sim/requisicoes        the requests received, as JSON
+//   DELETE /_sim/requisicoes        forgets them
+//   POST   /_sim/roteiro            {"caminho":"/Ecotrace/EnviaClassificacaoAbate","vezes":3,
+//                                    "status":500,"corpo":"{\"error\":\"...\"}","tipo_conteudo":"...",
+//                                    "atraso_ms":1500,"fechar":false}
+//   DELETE /_sim/roteiro            drops the scripts
+//   POST   /_sim/classificacao      {"sequencia":12,"lado":1,"gradingId":40,"gradingName":"UNIFORME"}
+//   POST   /_sim/pausa              {"ms":5000}: refuses connections for that long
+
+#include "Simulador.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    korva::ecotrace_sim::Conta conta;
+    std::string host = "127.0.0.1";
+    int porta = 8089;
+    bool eco = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto valor = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "ecotrace-sim: falta o valor de " << a << '\n';
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--host")
+            host = valor();
+        else if (a == "--port" || a == "--porta")
+            porta = std::atoi(valor().c_str());
+        else if (a == "--cnpj")
+            conta.cnpj = valor();
+        else if (a == "--email")
+            conta.email = valor();
+        else if (a == "--senha")
+            conta.senha = valor();
+        else if (a == "--quiet")
+            eco = false;
+        else {
+            std::cerr
+                << "uso: ecotrace-sim [--host H] [--port N] [--cnpj N] [--email E] [--senha S] [--quiet]\n";
+            return 2;
+        }
+    }
+
+    // Wait for the stop signal on this thread; the server's threads never see it.
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGINT);
+    sigaddset(&sinais, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+
+    korva::ecotrace_sim::Simulador simulador(conta);
+    simulador.setEcoNoConsole(eco);
+    try {
+        simulador.iniciar(host, porta);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    std::cout << "ecotrace-sim: ouvindo em " << simulador.urlBase() << std::endl;
+    int sinal = 0;
+    sigwait(&sinais, &sinal);
+    simulador.parar();
+    return 0;
+}
