@@ -1,0 +1,93 @@
+#include "SqlPesquisa.h"
+
+#include <stdexcept>
+
+namespace korva::search {
+
+const QStringList& operadores() {
+    static const QStringList lista{
+        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return lista;
+}
+
+QString literalSql(const QString& valor) {
+    QString dobrado = valor;
+    dobrado.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + dobrado + QLatin1Char('\'');
+}
+
+QString identificadorSql(const QString& nome) {
+    QString dobrado = nome;
+    dobrado.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + dobrado + QLatin1Char('"');
+}
+
+namespace {
+
+bool ehLike(const QString& operador) {
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
+}
+
+}  // namespace
+
+QString Predicado(const QString& operador, const QString& valor) {
+    const QString v = valor.trimmed();
+    // ESCAPE '': a backslash typed by the operator is a plain character, not LIKE's escape.
+    const QString like = QStringLiteral("LIKE %1 ESCAPE '' ");
+    if (operador == QLatin1String("Contendo"))
+        return like.arg(literalSql(QLatin1Char('%') + v + QLatin1Char('%')));
+    if (operador == QLatin1String("Iniciado"))
+        return like.arg(literalSql(v + QLatin1Char('%')));
+    if (operador == QLatin1String("Finalizado"))
+        return like.arg(literalSql(QLatin1Char('%') + v));
+    if (operadores().indexOf(operador) >= 3)
+        return operador + QLatin1Char(' ') + literalSql(v) + QLatin1Char(' ');
+    throw std::invalid_argument("Operador de pesquisa desconhecido: " + operador.toStdString());
+}
+
+QString linhaWhere(const QString& coluna, bool colunaTexto, ModoCaixa modo, const QString& operador,
+                   const QString& valor) {
+    const bool comoTexto = !colunaTexto && (modo != ModoCaixa::Identico || ehLike(operador));
+    const QString alvo = comoTexto ? QStringLiteral("CAST(%1 AS text)").arg(identificadorSql(coluna))
+                                   : identificadorSql(coluna);
+    QString expressao = alvo;
+    QString v = valor;
+    if (modo == ModoCaixa::Maiusculas) {
+        expressao = QStringLiteral("Upper(%1)").arg(alvo);
+        v = v.toUpper();
+    } else if (modo == ModoCaixa::Minusculas) {
+        expressao = QStringLiteral("Lower(%1)").arg(alvo);
+        v = v.toLower();
+    }
+    return QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + Predicado(operador, v);
+}
+
+QString linhaOrderBy(const QString& coluna) {
+    return QStringLiteral("ORDER BY ") + identificadorSql(coluna);
+}
+
+void trocarCondicao(QStringList& linhas, const QString& condicao) {
+    int where = int(linhas.lastIndexOf(kMarcadorWhere));
+    const int orderBy = int(linhas.lastIndexOf(kMarcadorOrderBy));
+    if (where < 0) {
+        // No marker (a statement built elsewhere): the condition goes just before the order.
+        where = orderBy >= 0 ? orderBy : int(linhas.size());
+    } else {
+        const int fim = orderBy > where ? orderBy : int(linhas.size());
+        linhas.erase(linhas.begin() + where, linhas.begin() + fim);
+    }
+    linhas.insert(where, kMarcadorWhere);
+    linhas.insert(where + 1, condicao);
+}
+
+void trocarOrdem(QStringList& linhas, const QString& ordem) {
+    const int orderBy = int(linhas.lastIndexOf(kMarcadorOrderBy));
+    if (orderBy >= 0)
+        linhas.erase(linhas.begin() + orderBy, linhas.end());
+    linhas << kMarcadorOrderBy << ordem;
+}
+
+}  // namespace korva::search
