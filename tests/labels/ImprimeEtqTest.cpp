@@ -1,0 +1,263 @@
+// Field-list layouts through the engine, on temporary files and a pty as printer ports; bytes
+// compared exactly (code page and CR LF included).
+#include "LabelFixture.h"
+
+#include "labels/ErroEtiqueta.h"
+#include "labels/ImprimeEtq.h"
+#include "labels/ProgressoWidgets.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+namespace korva::labels::test {
+namespace {
+
+constexpr int kLayout = 99990001;
+
+// Three pieces of a carcass with the binds echoed back; no :BANDA.
+const char* kSqlPecas = R"(
+SELECT v.origem::numeric(8,0) AS origem,
+       v.peca::varchar(20) AS "PECA",
+       v.peso::numeric(10,2) AS "PESO",
+       v.obs::varchar(10) AS "OBS",
+       v.grande::bigint AS "GRANDE",
+       CAST(:CRACHA AS varchar(30)) AS "CRACHA",
+       CAST(:DATA_ABATE AS timestamp(0)) AS "DATA_ABATE",
+       CAST(:EMPRESA AS numeric(5,0)) AS "EMPRESA"
+  FROM (VALUES (1, 'TRASEIRO', 1234.5, 'A', 7),
+               (2, 'PONTA DE AGULHA', 98.25, NULL, 8),
+               (3, 'DIANTEIRÃO', 5, '', 9)) AS v(origem, peca, peso, obs, grande)
+ ORDER BY v.origem)";
+
+// Two records: "^XA" + the piece cut to 5; "^FD" + the weight as 9G999D99 + "^FS".
+const std::vector<CampoTeste> kDoisRegistros = {
+    {1, 1, "C", "^XA", nullptr, 3},     {1, 2, "V", "PECA", nullptr, 5}, {2, 1, "C", "^FD", nullptr, 3},
+    {2, 2, "V", "PESO", "9G999D99", 8}, {2, 3, "C", "^FS", nullptr, 3},
+};
+
+class ImprimeEtqTest : public LabelTest {
+  protected:
+    void SetUp() override {
+        LabelTest::SetUp();
+        motor_ = std::make_unique<TImprimeEtqClass>(connection_);
+        motor_->Estacao = kEstacao;
+        motor_->Portas = MapaPortas();
+        motor_->IDLayout = kLayout;
+        motor_->DataAbate = QDate::currentDate().startOfDay();
+        motor_->QtdeEtiqueta = 1;
+        motor_->Config[0].Porta = arquivo("p1.prn");
+        motor_->Config[0].Pecas = "1";
+        motor_->ExecLayoutImpressaoDataUtilizacao = true;
+        motor_->ExecRegistraImpressao = false;
+    }
+
+    void imprimir(const QString& cracha = "0112", bool ultima = false, int segundaVia = 0,
+                  const QString& porta = {}, const QString& banda = {}) {
+        motor_->imprimirEtiquetas(&barra_, &legenda_, cracha, ultima, segundaVia, porta, banda);
+    }
+
+    QString falha(const QString& cracha = "0112") {
+        try {
+            imprimir(cracha);
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(motor_->tempSql().isEmpty());
+            return textoDaFalha(e);
+        }
+        ADD_FAILURE() << "printed";
+        return {};
+    }
+
+    QVariant usoDoLayout() {
+        return scalar(
+            QStringLiteral("SELECT data_utilizacao FROM korva_ven.layout_exp WHERE id_layout_exp = %1")
+                .arg(kLayout));
+    }
+
+    std::unique_ptr<TImprimeEtqClass> motor_;
+    QProgressBar barraWidget_;
+    QLabel legendaWidget_{"Gerando Etiquetas"};
+    BarraProgressoWidget barra_{&barraWidget_};
+    LegendaWidget legenda_{&legendaWidget_};
+};
+
+TEST_F(ImprimeEtqTest, TwoRecordsThreeCopies) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->QtdeEtiqueta = 3;
+    barraWidget_.show();
+    legendaWidget_.show();
+    imprimir();
+    // the piece cut at TAMANHO; 1234.5 as 1.234,50
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^XATRASE\r\n^FD1.234,50^FS\r\n").repeated(3));
+    EXPECT_TRUE(motor_->tempSql().isEmpty());
+    EXPECT_FALSE(barraWidget_.isVisible());
+    EXPECT_FALSE(legendaWidget_.isVisible());
+    EXPECT_EQ(barraWidget_.maximum(), 3);
+    EXPECT_EQ(barraWidget_.value(), 3);
+    EXPECT_FALSE(usoDoLayout().isNull());
+}
+
+TEST_F(ImprimeEtqTest, LastLabelIsOneCopy) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->QtdeEtiqueta = 3;
+    imprimir("0112", true);
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^XATRASE\r\n^FD1.234,50^FS\r\n"));
+}
+
+TEST_F(ImprimeEtqTest, NextRowStartsWithTheCarriedEmptyLineInTheCodePage) {
+    criarLayoutCampos(kLayout, kSqlPecas,
+                      {{1, 1, "C", "^XA", nullptr, 3},
+                       {1, 2, "V", "PECA", nullptr, 20},
+                       {2, 1, "C", "^FD", nullptr, 3},
+                       {2, 2, "V", "PESO", "9G999D99", 8},
+                       {2, 3, "C", "^FS", nullptr, 3}});
+    motor_->Config[0].Pecas = "1,2,3";
+    motor_->ExecLayoutImpressaoDataUtilizacao = false;
+    imprimir();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^XATRASEIRO\r\n^FD1.234,50^FS\r\n"
+                                                      "\r\n^XAPONTA DE AGULHA\r\n^FD98,25   ^FS\r\n"
+                                                      "\r\n^XADIANTEIR\xC3O\r\n^FD5,00    ^FS\r\n"));
+    EXPECT_TRUE(usoDoLayout().isNull());
+}
+
+TEST_F(ImprimeEtqTest, NullAndEmptyValuesShortenTheLineAndBlanksAtTheEndsGo) {
+    criarLayoutCampos(kLayout, kSqlPecas,
+                      {{1, 1, "C", "  ^FO10", nullptr, 7},
+                       {1, 2, "V", "OBS", nullptr, 3},
+                       {1, 3, "C", "^FS", nullptr, 5},
+                       {1, 4, "V", "GRANDE", "9", 2},  // bigint: left out
+                       {1, 5, "C", "", nullptr, 4}});  // empty constant: NULL
+    motor_->Config[0].Pecas = "1,2,3";
+    imprimir();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^FO10A  ^FS\r\n^FO10^FS\r\n^FO10^FS\r\n"));
+}
+
+TEST_F(ImprimeEtqTest, EveryFieldSkippedWritesOneEmptyLinePerRow) {
+    criarLayoutCampos(kLayout, kSqlPecas, {{1, 1, "V", "GRANDE", "9", 2}});
+    motor_->Config[0].Pecas = "1,3";
+    imprimir();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("\r\n\r\n"));
+}
+
+TEST_F(ImprimeEtqTest, BindsBadgeDateCompanyAndBand) {
+    const QString sql = QString::fromUtf8(kSqlPecas).replace(
+        "CAST(:EMPRESA", "CAST(:BANDA AS varchar(2)) AS \"BANDA\", CAST(:EMPRESA");
+    criarLayoutCampos(kLayout, sql,
+                      {{1, 1, "V", "EMPRESA", "FM9", 1},
+                       {1, 2, "C", "|", nullptr, 1},
+                       {1, 3, "V", "DATA_ABATE", "DD/MM/YYYY", 10},
+                       {1, 4, "C", "|", nullptr, 1},
+                       {1, 5, "V", "BANDA", nullptr, 2},
+                       {1, 6, "C", "|", nullptr, 1},
+                       {1, 7, "V", "CRACHA", nullptr, 30}});
+    const QByteArray data = QDate::currentDate().toString("dd/MM/yyyy").toLatin1();
+    imprimir("  0112141220261B ", false, 0, {}, " ");
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "1|" + data + "|AB|0112141220261B\r\n");  // the badge trimmed
+    imprimir("0112", false, 0, {}, "A");
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "1|" + data + "|A |0112\r\n");
+}
+
+TEST_F(ImprimeEtqTest, PortNoEntryHasPrintsNothingButRegisters) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->ExecRegistraImpressao = true;
+    ASSERT_EQ(scalar("SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0112%' AND data_abate "
+                     "= current_date AND imprimiu = 1")
+                  .toInt(),
+              0);
+    imprimir("0112", false, 0, arquivo("outra.prn"));
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "<ausente>");
+    EXPECT_EQ(conteudo(arquivo("outra.prn")), "<ausente>");
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0112%' AND data_abate "
+                     "= current_date AND imprimiu = 1")
+                  .toInt(),
+              1);
+}
+
+TEST_F(ImprimeEtqTest, EmptyPieceListPrintsNothingOnThatPrinter) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->Config[1].Porta = arquivo("p2.prn");  // no pieces
+    imprimir();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^XATRASE\r\n^FD1.234,50^FS\r\n"));
+    EXPECT_EQ(conteudo(arquivo("p2.prn")), "<ausente>");
+}
+
+TEST_F(ImprimeEtqTest, TwoEntriesOnOneDevicePrintOneAfterTheOther) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    DispositivoPty impressora;
+    motor_->Config[0] = {0, impressora.caminho(), "1", false, false, false};
+    motor_->Config[1] = {0, impressora.caminho(), "3", false, false, false};
+    imprimir("0112", false, 0, impressora.caminho());
+    EXPECT_EQ(impressora.ler(), QByteArray("^XATRASE\r\n^FD1.234,50^FS\r\n^XADIANT\r\n^FD5,00    ^FS\r\n"));
+}
+
+TEST_F(ImprimeEtqTest, SecondCopyRegistration) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->ExecRegistraImpressao = true;
+    // 0101 was printed: a second copy; 0112 never was: its first print
+    imprimir("0101141220261A", false, 1);
+    imprimir("0112141220261A", false, 1);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0101%' AND data_abate = "
+               "current_date "
+               "AND segunda_via = 1 AND usuario_segunda_via IS NOT NULL AND data_imp_segunda_via IS NOT NULL")
+            .toInt(),
+        1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0112%' AND data_abate "
+                     "= current_date "
+                     "AND imprimiu = 1 AND segunda_via IS DISTINCT FROM 1")
+                  .toInt(),
+              1);
+}
+
+TEST_F(ImprimeEtqTest, MissingColumnIsAFormattingFailureAndClosesThePort) {
+    criarLayoutCampos(kLayout, kSqlPecas, {{1, 1, "V", "NAO_EXISTE", nullptr, 3}});
+    motor_->ExecRegistraImpressao = true;
+    const QString mensagem = falha();
+    EXPECT_TRUE(mensagem.startsWith(QString::fromUtf8("Atenção erro ao formatar etiqueta ")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains("NAO_EXISTE")) << mensagem.toStdString();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "");  // opened, nothing written, closed
+    EXPECT_EQ(scalar("SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0112%' AND data_abate "
+                     "= current_date AND imprimiu = 1")
+                  .toInt(),
+              0);
+}
+
+TEST_F(ImprimeEtqTest, MissingOrInactiveLayoutFailsBeforeAnyPortOpens) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros, 0);
+    EXPECT_EQ(falha(), QString::fromUtf8("Parâmetro 'CRACHA' não encontrado"));
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "<ausente>");
+}
+
+TEST_F(ImprimeEtqTest, StatementWithoutEmpresaFailsWhenBinding) {
+    criarLayoutCampos(kLayout, QString::fromUtf8(kSqlPecas).replace("CAST(:EMPRESA AS numeric(5,0))", "1"),
+                      kDoisRegistros);
+    EXPECT_EQ(falha(), QString::fromUtf8("Parâmetro 'EMPRESA' não encontrado"));
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), "<ausente>");
+}
+
+TEST_F(ImprimeEtqTest, DeviceThatCannotBeOpenedGivesTheSystemsText) {
+    criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
+    motor_->Config[0].Porta = arquivo("sem/pasta.prn");
+    const QString mensagem = falha();
+    EXPECT_TRUE(mensagem.startsWith(arquivo("sem/pasta.prn") + ": ")) << mensagem.toStdString();
+}
+
+TEST_F(ImprimeEtqTest, DemoLayoutPrintsTheClassificationLabel) {
+    motor_->IDLayout = 1;
+    motor_->Config[0].Pecas = "1,2,3";
+    imprimir(QStringLiteral("0101%1A").arg(QDate::currentDate().toString("ddMMyyyy")), false, 0, {}, "A");
+    const QByteArray saida = conteudo(arquivo("p1.prn"));
+    const QByteArray data = QDate::currentDate().toString("dd/MM/yyyy").toLatin1();
+    EXPECT_EQ(saida.count("^XA^CI27"), 3);
+    EXPECT_TRUE(saida.contains("^FO40,185^A0N,26,26^FDABATE " + data + "  CRACH\xC1 0101  BANDA A^FS\r\n"))
+        << saida.toStdString();
+    EXPECT_TRUE(
+        saida.contains("^FO40,105^A0N,28,28^FDCARCA\xC7"
+                       "A BOVINA RESFRIADA - TRASEIRO       ^FS\r\n"));
+}
+
+}  // namespace
+}  // namespace korva::labels::test
