@@ -1,6 +1,8 @@
 #include "Modulo.h"
 
 #include "RelogioServidor.h"
+#include "search/PesquisaGlobal7.h"
+#include "search/PesquisaGlobal7Report.h"
 #include "session/ConnectionSettingsText.h"
 #include "session/Consultas.h"
 #include "session/GlobalLibrary.h"
@@ -20,7 +22,10 @@ char gArgv0[] = "korva_classificacao";
 char* gArgv[] = {gArgv0, nullptr};
 }  // namespace
 
-Modulo::Modulo() : globalLibrary_(std::make_unique<session::TGlobal_Library>()) {}
+Modulo::Modulo() : globalLibrary_(std::make_unique<session::TGlobal_Library>()) {
+    if (QApplication::instance())
+        criarPesquisas();
+}
 
 Modulo::~Modulo() {
     LibExit();
@@ -33,6 +38,17 @@ station::TF_ClassificacaoFinal* Modulo::F_ClassificacaoFinal() const {
 void Modulo::garantirAplicacao() {
     if (!QApplication::instance())
         aplicacaoPropria_ = std::make_unique<QApplication>(gArgc, gArgv);
+    criarPesquisas();
+}
+
+void Modulo::criarPesquisas() {
+    // Widgets need the application object; a host without one gets them from DBSyncXE.
+    if (pesquisasCriadas_ || !globalLibrary_)
+        return;
+    pesquisasCriadas_ = true;
+    pesquisaGlobal7_ = std::make_unique<search::TF_PesquisaGlobal7>(globalLibrary_->DBXConnection);
+    pesquisaGlobal7Report_ =
+        std::make_unique<search::TF_PesquisaGlobal7Report>(globalLibrary_->DBXConnection);
 }
 
 session::TGlobal_Library& Modulo::sessao() {
@@ -73,11 +89,26 @@ void Modulo::Ex_F_ClassificacaoFinal(bool modal) {
     tela->exec();
 }
 
+template <class Dialogo>
+void Modulo::liberarPesquisa(std::unique_ptr<Dialogo>& referencia, const char* nome) {
+    if (!referencia)
+        return;
+    auto objeto = std::move(referencia);  // the reference is empty before the object goes
+    if (QApplication::instance())
+        objeto.reset();
+    else
+        (void)objeto.release();  // a host that unloads after its application is gone: widgets cannot be freed
+    if (aoLiberar)
+        aoLiberar(nome);
+}
+
 void Modulo::LibExit() {
     // Screens left from non-modal calls use the session's connection: they go first.
     for (QPointer<station::TF_ClassificacaoFinal>& tela : telasNaoModais_)
         delete tela.data();
     telasNaoModais_.clear();
+    liberarPesquisa(pesquisaGlobal7_, "F_PesquisaGlobal7");
+    liberarPesquisa(pesquisaGlobal7Report_, "F_PesquisaGlobal7Report");
     if (globalLibrary_) {
         auto objeto = std::move(globalLibrary_);  // the reference is empty before the object goes
         objeto.reset();

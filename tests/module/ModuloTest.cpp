@@ -77,11 +77,18 @@ TEST_F(ModuloTest, NonModalCallsMakeNewScreensWithoutClockCheck) {
 
 TEST_F(ModuloTest, LibExitClearsTheReferenceBeforeFreeingAndClosesTheConnection) {
     modulo_.DBSyncXE(settingsText("1").constData());
+    ASSERT_NE(modulo_.F_PesquisaGlobal7(), nullptr);  // created at load, the application being there
+    ASSERT_NE(modulo_.F_PesquisaGlobal7Report(), nullptr);
     QStringList freed;
-    bool referenceEmptyWhenFreed = false;
+    QStringList referenceEmptyWhenFreed;
     modulo_.aoLiberar = [&](const char* name) {
         freed << name;
-        referenceEmptyWhenFreed = modulo_.Global_Library() == nullptr;
+        const QString n = QString::fromLatin1(name);
+        const bool empty = n == "F_PesquisaGlobal7"         ? modulo_.F_PesquisaGlobal7() == nullptr
+                           : n == "F_PesquisaGlobal7Report" ? modulo_.F_PesquisaGlobal7Report() == nullptr
+                                                            : modulo_.Global_Library() == nullptr;
+        if (empty)
+            referenceEmptyWhenFreed << n;
     };
     data::Connection observer;
     observer.setSettings(database_.settings());
@@ -103,8 +110,9 @@ TEST_F(ModuloTest, LibExitClearsTheReferenceBeforeFreeingAndClosesTheConnection)
     };
     EXPECT_EQ(sessions(1), 1);
     modulo_.LibExit();
-    EXPECT_EQ(freed, QStringList({"Global_Library"}));
-    EXPECT_TRUE(referenceEmptyWhenFreed);
+    const QStringList order{"F_PesquisaGlobal7", "F_PesquisaGlobal7Report", "Global_Library"};
+    EXPECT_EQ(freed, order);
+    EXPECT_EQ(referenceEmptyWhenFreed, order);
     EXPECT_EQ(sessions(0), 0);
     EXPECT_THROW(modulo_.SetEmpresa(1), std::exception);
 }
