@@ -53,12 +53,15 @@ void CanalPorta::abrir(const QString& porta, Codificacao codificacao, const Mapa
     // A file is created or emptied; a device must exist (nothing is ever created under /dev).
     const bool ehDispositivo = dispositivo_.startsWith(QLatin1String("/dev/"));
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (ehDispositivo ? 0 : O_CREAT | O_TRUNC);
+    // O_NONBLOCK only for the open itself: a serial line without carrier would otherwise hold
+    // the station there. Writes block until the device takes the bytes.
     int fd;
     do {
-        fd = ::open(caminho.constData(), flags, 0664);
+        fd = ::open(caminho.constData(), flags | O_NONBLOCK, 0664);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         falhaDoSistema(dispositivo_, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
 }
 
