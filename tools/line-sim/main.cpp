@@ -1,0 +1,96 @@
+// korva-line-sim: stands in for the classification line's serial badge reader.
+//
+// Creates a pseudo-terminal, links its serial side to the given path (map the station's reader
+// port to it in portas.ini: "COM1=/tmp/leitor"), then sends one reader packet (STX, the code,
+// CR by default) for each line read from standard input, until end of input.
+//
+//   korva-line-sim --link /tmp/leitor [--inicio 02] [--fim 0D] [--intervalo 200]
+//   @0112A        label of badge 0112, band A, slaughtered today
+//   0112141220261B  sent as it is
+
+#include "Pacotes.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+#include <cstdio>
+
+using namespace korva::linesim;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Leitor de crachás da linha numa porta serial virtual"));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Caminho do lado serial (link)."),
+                                  QStringLiteral("caminho"));
+    const QCommandLineOption inicio(QStringLiteral("inicio"),
+                                    QStringLiteral("Início do pacote, em hexadecimal."),
+                                    QStringLiteral("hex"), QStringLiteral("02"));
+    const QCommandLineOption fim(QStringLiteral("fim"), QStringLiteral("Fim do pacote, em hexadecimal."),
+                                 QStringLiteral("hex"), QStringLiteral("0D"));
+    const QCommandLineOption intervalo(QStringLiteral("intervalo"),
+                                       QStringLiteral("Pausa após cada pacote (ms)."), QStringLiteral("ms"),
+                                       QStringLiteral("0"));
+    parser.addOptions({link, inicio, fim, intervalo});
+    parser.process(app);
+    if (!parser.isSet(link)) {
+        std::fprintf(stderr, "korva-line-sim: informe --link\n");
+        return 2;
+    }
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("korva-line-sim: posix_openpt");
+        return 1;
+    }
+    const QString escravo = QString::fromLocal8Bit(ptsname(master));
+    // Raw line: the packets' bytes arrive as sent. The serial side stays open here too, so the
+    // line survives the station closing and reopening its port.
+    const int fdEscravo = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios t{};
+    tcgetattr(fdEscravo, &t);
+    cfmakeraw(&t);
+    tcsetattr(fdEscravo, TCSANOW, &t);
+
+    const QString caminho = parser.value(link);
+    QFile::remove(caminho);
+    if (!QFile::link(escravo, caminho)) {
+        std::fprintf(stderr, "korva-line-sim: não foi possível criar %s\n", qPrintable(caminho));
+        return 1;
+    }
+    std::printf("%s -> %s\n", qPrintable(caminho), qPrintable(escravo));
+    std::fflush(stdout);
+
+    const QByteArray bytesInicio = QByteArray::fromHex(parser.value(inicio).toLatin1());
+    const QByteArray bytesFim = QByteArray::fromHex(parser.value(fim).toLatin1());
+    const int pausa = parser.value(intervalo).toInt();
+    QTextStream entrada(stdin);
+    QString linha;
+    while (entrada.readLineInto(&linha)) {
+        const QByteArray conteudo = conteudoDaLinha(linha, QDate::currentDate());
+        if (conteudo.isEmpty())
+            continue;
+        const QByteArray bytes = pacote(conteudo, bytesInicio, bytesFim);
+        if (::write(master, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+            std::perror("korva-line-sim: write");
+            break;
+        }
+        if (pausa > 0)
+            QThread::msleep(pausa);
+    }
+    // Give the reader time to take the last packet before the line goes away.
+    QThread::msleep(300);
+    QFile::remove(caminho);
+    ::close(fdEscravo);
+    ::close(master);
+    return 0;
+}
