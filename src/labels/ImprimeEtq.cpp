@@ -12,6 +12,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace korva::labels {
 
 namespace {
