@@ -3,29 +3,8 @@
 \set ON_ERROR_STOP 1
 SET client_min_messages = warning;
 
--- Own rows, with ids and codes no plant data uses (999900xx).
-INSERT INTO korva_fis.empresa (codigo_empresa, cgc) VALUES (99990, '99.999.999/0001-99');
-INSERT INTO korva_pec.destino_abate (id_destino_abate, sigla, descricao, prioridade, ativo, tipo_destino) VALUES
-  (99990001, 'TST_D1', 'Teste destino 1', 1, 1, 'P'),
-  (99990002, 'TST_D2', 'Teste destino 2', 2, 1, 'P'),
-  (99990003, 'TST_D3', 'Teste destino 3', 3, 1, 'P'),
-  (99990004, 'TST_D4', 'Teste destino 4 inativo', 4, 0, 'P');
-INSERT INTO korva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa) VALUES (99990001, 99990);
-INSERT INTO korva_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_destino_abate, id_ordem_compra_gado)
-  VALUES (99990001, 9999, 1, 99990001, 99990001);
-INSERT INTO korva_pec.especie_gado (id_especie_gado, descricao, ativo) VALUES (99990001, 'TST espécie', 1);
-INSERT INTO korva_pec.tipificacao_gado (id_tipificacao_gado, descricao, ativo) VALUES
-  (99990001, 'TST tipificação A', 1), (99990002, 'TST tipificação B', 1);
-INSERT INTO korva_pec.tipificacao_carcaca (id_tipificacao_carcaca, descricao, ativo) VALUES (99990001, 'TST carcaça', 1);
-INSERT INTO korva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES
-  (99990001, 'TST qualidade A'), (99990002, 'TST qualidade B');
-INSERT INTO korva_pec.idade (id_idade, descricao, meses_inicio, meses_fim) VALUES (99990001, 'TST idade', 0, 24);
-INSERT INTO korva_mat.camara (id_camara, numero_camara, descricao, capacidade, ativo) VALUES
-  (99990001, 91, 'TST câmara 1', 100, 1), (99990002, 92, 'TST câmara 2', 100, 1);
-INSERT INTO korva_mat.endereco_almoxarifado (id_endereco_almoxarifado, descricao, id_camara, ativo) VALUES
-  (99990001, 'TST-E1', 99990001, 1), (99990002, 'TST-E2', 99990001, 1), (99990003, 'TST-E3', 99990002, 1);
-INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2) VALUES
-  (99990001, 99990001, 250.5, 0), (99990002, 99990001, 0, 0);
+-- Shared rows of the schema tests, and more of its own (999900xx).
+\ir ../fixtures/linhas_teste.sql
 INSERT INTO korva_pec.registro_abate (id_registro_abate, codigo_empresa, id_lote_abate, sequencia_abate, data_abate,
                                       cracha, id_especie)
 VALUES (99990401, 99990, 99990001, 1, '2024-05-10', '0001/1', 99990001);
