@@ -74,6 +74,17 @@ void Connection::open() {
         throw ConnectionError(trimmedMessage(PQerrorMessage(conn.get())), QStringLiteral("08001"));
     PQsetNoticeProcessor(conn.get(), ignoreNotice, nullptr);
     handle_->conn = std::move(conn);
+    // Quoted literals (the search dialogs') rely on backslashes being plain characters, whatever
+    // the database or role says.
+    const char* conforming = PQparameterStatus(handle_->conn.get(), "standard_conforming_strings");
+    if (!conforming || qstrcmp(conforming, "on") != 0) {
+        try {
+            execute(QStringLiteral("SET standard_conforming_strings = on"));
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
 
     if (afterConnect_) {
         try {

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DatabaseError.h"
+#include "SqlQuoting.h"
 
 #include <QRegularExpression>
 
@@ -43,12 +44,6 @@ bool comparable(const FieldDef& field) {
 }
 
 }  // namespace
-
-QString quoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 UpdateStatement buildUpdate(const QString& table, const std::vector<FieldDef>& fields,
                             const std::vector<QVariant>& oldValues, const std::vector<QVariant>& newValues,

@@ -29,9 +29,6 @@ UpdateStatement buildUpdate(const QString& table, const std::vector<FieldDef>& f
                             const std::vector<QVariant>& oldValues, const std::vector<QVariant>& newValues,
                             UpdateMode mode);
 
-// "name" with embedded double quotes doubled: field names come from the server's result.
-QString quoteIdentifier(const QString& name);
-
 // The first table after FROM in a SELECT (the table a provider writes to), or empty.
 QString firstTableOf(const QString& select);
 
