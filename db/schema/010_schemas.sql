@@ -1,5 +1,5 @@
 -- Schemas of the ERP stand-in. Names are unquoted, so they fold to lower case
--- (inventory §0 and O35): the module writes them in upper case, unquoted.
+-- (the module writes them in upper case, unquoted).
 CREATE SCHEMA korva;
 CREATE SCHEMA korva_fis;
 CREATE SCHEMA korva_rh;

@@ -1,4 +1,4 @@
--- Oracle compatibility and session helpers (inventory §2.4, §3.2 R1-R3, §4 O2, O3, O9, O11).
+-- Oracle compatibility and session helpers.
 -- Every function here is schema-qualified by its callers; none relies on search_path.
 
 -- SYSDATE: the time of the statement (not of the transaction, as now() would be),

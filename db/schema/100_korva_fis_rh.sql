@@ -1,5 +1,5 @@
--- KORVA_FIS and KORVA_RH (inventory §1.2).
--- Type convention for the whole schema (inventory §0.1): numeric(p,s) with Oracle-like
+-- KORVA_FIS and KORVA_RH.
+-- Type convention for the whole schema: numeric(p,s) with Oracle-like
 -- precisions (ids numeric(8,0), companies numeric(5,0), flags numeric(1,0)), timestamp(0)
 -- for every Oracle DATE, varchar(n) for texts, text only for long content.
 

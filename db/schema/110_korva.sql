@@ -1,4 +1,4 @@
--- KORVA core tables (inventory §1.1, §2.4).
+-- KORVA core tables.
 
 CREATE TABLE korva.config_korva (
   id_config_korva      numeric(1,0) PRIMARY KEY DEFAULT 1 CHECK (id_config_korva = 1),  -- one row
@@ -18,7 +18,7 @@ CREATE TABLE korva.log_korva (
 );
 COMMENT ON TABLE korva.log_korva IS 'audit trail (insert only)';
 
--- CLAUSULA_IN per session, like an Oracle global temporary table (inventory §2.4, B4):
+-- CLAUSULA_IN per session, like an Oracle global temporary table:
 -- two stations using the fixed keys 1 and 99 at the same time must not see each other's
 -- rows. The rows live in clausula_in_dados tagged with the backend pid; the view shows the
 -- session's own rows and, being a simple view, takes INSERT and DELETE (the default fills

@@ -1,4 +1,4 @@
--- KORVA_MAT: warehouses, chambers, storage addresses, integration registry (inventory §1.3, §1.7).
+-- KORVA_MAT: warehouses, chambers, storage addresses, integration registry.
 
 CREATE TABLE korva_mat.almoxarifado (
   codigo_almoxarifado numeric(5,0) PRIMARY KEY,

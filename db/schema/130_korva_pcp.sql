@@ -1,4 +1,4 @@
--- KORVA_PCP: production lines, workstation settings, printer graphics (inventory §1.5, §1.7).
+-- KORVA_PCP: production lines, workstation settings, printer graphics.
 
 CREATE TABLE korva_pcp.linha_producao (
   id_linha_producao         numeric(8,0) PRIMARY KEY,

@@ -1,4 +1,4 @@
--- KORVA_VEN: label layouts, products, business entities (inventory §1.4).
+-- KORVA_VEN: label layouts, products, business entities.
 
 CREATE TABLE korva_ven.layout_exp (
   id_layout_exp          numeric(8,0) PRIMARY KEY,

@@ -1,7 +1,7 @@
 -- KORVA_PEC catalogues: species, genders, ages, typifications, qualities, destinations,
--- reasons, breeds, occurrences, properties, weight classes, nomenclatures, animal documents
--- (inventory §1.6, §1.7). Lookup texts are never empty (CHECK <> ''), so that an empty key
--- finds no row, as in Oracle where '' is NULL (O25).
+-- reasons, breeds, occurrences, properties, weight classes, nomenclatures, animal documents.
+-- Lookup texts are never empty (CHECK <> ''), so that an empty key
+-- finds no row, as in Oracle where '' is NULL.
 
 CREATE TABLE korva_pec.genero (
   id_genero numeric(8,0) PRIMARY KEY,

@@ -1,5 +1,5 @@
 -- KORVA_PEC slaughter: plant parameters, purchase orders, lots, weighings, slaughter records
--- and their side rows (inventory §1.6, §1.7, §2.1).
+-- and their side rows.
 
 CREATE TABLE korva_pec.parametros (
   codigo_empresa                 numeric(5,0) PRIMARY KEY REFERENCES korva_fis.empresa,

@@ -1,4 +1,4 @@
--- KORVA.V_POSICAO_ETIQUETA (inventory §2.2) over a dedicated table (implied).
+-- KORVA.V_POSICAO_ETIQUETA over a dedicated table (implied).
 -- At most one row per weighing: the capacity check counts records whose weighing has a
 -- position, and a row per label would count a carcass three times.
 

@@ -1,4 +1,4 @@
--- Server routines R4-R7 (inventory §3.2), helpers H1-H2 (§3.3), the role password check
+-- Server routines R4-R7, helpers H1-H2, the role password check
 -- and maintenance helpers. Naming: <schema>.<package>_<routine>; numeric parameters are
 -- double precision (the module binds numbers as integers or floats; both cast implicitly)
 -- and are converted to the key type before use, so the indexes serve. Every routine has a

@@ -1,4 +1,4 @@
--- Behaviour the database side supplies (inventory §1.9). Row triggers of one event fire in
+-- Behaviour the database side supplies. Row triggers of one event fire in
 -- the alphabetical order of their names: t01 (''→NULL) runs before t02 (band A user and time)
 -- and t03 (procedences), which also treat '' as missing themselves.
 

@@ -1,4 +1,4 @@
--- Indexes I1-I25 of inventory §5, for a plant with millions of slaughter records.
+-- Indexes I1-I25 of the schema inventory, for a plant with millions of slaughter records.
 -- Unique keys that belong to a table's definition are declared with the table; they are
 -- listed here, by number, as comments. The partial indexes only serve statements whose
 -- WHERE clause repeats the predicate as written (e.g. COALESCE(id_carcaca_pesagem,0) = 0).

@@ -1,4 +1,4 @@
--- Role KORVA_USER (inventory §2.3) and its rights. Roles are cluster-wide: the role is
+-- Role KORVA_USER and its rights. Roles are cluster-wide: the role is
 -- created only when missing, so the schema loads into several databases of one cluster.
 -- Login roles are members of korva_user with NOINHERIT; the session set-up checks the role
 -- password with korva.verificar_senha_papel and then runs SET ROLE korva_user. Because

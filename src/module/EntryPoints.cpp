@@ -47,6 +47,8 @@ __attribute__((constructor)) void carregarModulo() {
         modulo() = std::make_unique<korva::module::Modulo>();
     } catch (const std::exception& e) {
         reportToHost("load", e.what());
+    } catch (...) {
+        reportToHost("load", "Erro desconhecido");
     }
 }
 

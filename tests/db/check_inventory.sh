@@ -2,7 +2,7 @@
 # Compares tests/db/inventory.tsv (one line per column of the inventory's tables:
 # schema, table, column, category) with the database named by the PG* variables.
 # Reports every missing column and every column whose field category differs; exits 1 then.
-# Categories are those of the module's type map (inventory §0.1): int8ish numeric(1..2,0),
+# Categories are those of the module's type map: int8ish numeric(1..2,0),
 # int16 numeric(3..4,0) or smallint, int32 numeric(5..8,0) or integer, bigint bigint or
 # numeric(>=9,0), float numeric with scale > 0 or double precision, datetime timestamp(0),
 # string varchar(n), memo text.

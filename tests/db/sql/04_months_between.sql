@@ -30,6 +30,6 @@ BEGIN
     ASSERT abs(v - c.esperado::double precision) < 1e-9,
            format('%s: months_between(%s, %s) = %s, expected %s', c.caso, c.a, c.b, v, c.esperado);
   END LOOP;
-  ASSERT round(korva.months_between('2024-03-15', '2024-01-01')::numeric, 7) = 2.4516129, 'spec value';
+  ASSERT round(korva.months_between('2024-03-15', '2024-01-01')::numeric, 7) = 2.4516129, 'mid-month difference';
   ASSERT korva.months_between(NULL, '2024-01-01') IS NULL, 'NULL in, NULL out';
 END $$;

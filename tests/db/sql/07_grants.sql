@@ -1,4 +1,4 @@
--- Rights of korva_user (inventory §2.3): after SET ROLE korva_user the station reads every
+-- Rights of korva_user: after SET ROLE korva_user the station reads every
 -- table it needs and writes exactly what its statements write.
 \set ON_ERROR_STOP 1
 SET client_min_messages = warning;
