@@ -1,5 +1,7 @@
 #include "CheckListCombo.h"
 
+#include "Protegido.h"
+
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QStandardItemModel>
@@ -50,7 +52,7 @@ void CheckListCombo::setMarcado(int i, bool marcado) {
 
 void CheckListCombo::showPopup() {
     if (aoAbrir)
-        aoAbrir();
+        executarProtegido(this, aoAbrir);  // called from Qt's event handling: nothing may unwind
     aberta_ = true;
     QComboBox::showPopup();
 }
@@ -61,7 +63,7 @@ void CheckListCombo::hidePopup() {
         return;
     aberta_ = false;
     if (aoFechar)
-        aoFechar();
+        executarProtegido(this, aoFechar);
     update();
 }
 

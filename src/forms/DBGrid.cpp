@@ -1,5 +1,6 @@
 #include "DBGrid.h"
 
+#include "Protegido.h"
 #include "data/DataSet.h"
 
 #include <QHeaderView>
@@ -27,7 +28,7 @@ void DBGrid::setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas
     delete antiga;
     modelo_ = std::move(novo);  // the old model goes after the view has let it go
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& atual) { seguirGrade(atual); });
+            protegido(this, [this](const QModelIndex& atual) { seguirGrade(atual); }));
     // Subscribed after the model, so the model has its rows when the grid follows the cursor.
     inscricao_ = dataSet.subscribe([this](data::DataSetChange m) {
         if (m == data::DataSetChange::Scrolled || m == data::DataSetChange::Opened ||
@@ -52,9 +53,13 @@ void DBGrid::seguirDataSet() {
 void DBGrid::seguirGrade(const QModelIndex& atual) {
     if (sincronizando_ || !atual.isValid() || !modelo_)
         return;
+    // The dataset's scroll handler may run SQL and throw: the flag must be lowered all the same.
+    struct Baixa {
+        bool& flag;
+        ~Baixa() { flag = false; }
+    } baixa{sincronizando_};
     sincronizando_ = true;
     modelo_->dataSet().moveTo(atual.row());
-    sincronizando_ = false;
 }
 
 }  // namespace korva::forms

@@ -1,18 +1,20 @@
 #include "DBLookupComboBox.h"
 
 #include "DataSetModel.h"
+#include "Protegido.h"
 #include "data/DataSet.h"
 
 namespace korva::forms {
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent) {
-    connect(this, &QComboBox::activated, this, [this](int linha) {
-        if (!lista_ || sincronizando_)
-            return;
-        lista_->moveTo(linha);
-        if (aoEscolher)
-            aoEscolher();
-    });
+    // Moving the list runs its scroll handler, and the choice handler may run SQL: both may throw.
+    connect(this, &QComboBox::activated, this, protegido(this, [this](int linha) {
+                if (!lista_ || sincronizando_)
+                    return;
+                lista_->moveTo(linha);
+                if (aoEscolher)
+                    aoEscolher();
+            }));
 }
 
 DBLookupComboBox::~DBLookupComboBox() {

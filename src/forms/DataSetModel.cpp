@@ -1,8 +1,11 @@
 #include "DataSetModel.h"
 
+#include "Protegido.h"
+
 #include "data/ClientDataSet.h"
 #include "data/DataSet.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -107,11 +110,23 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int campo = campoDaColuna(index.column());
     if (!cds || role != Qt::CheckStateRole || campo < 0 || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
-    cds->moveTo(index.row());
-    cds->edit();
-    cds->field(campo).setValue(value.toInt() == Qt::Checked ? 1 : 0);
-    cds->post();
-    return true;
+    // Called from the view's event handling: a refused post (or a scroll handler's SQL) is shown
+    // here and the row goes back to what it held.
+    bool gravou = false;
+    executarProtegido(QApplication::activeWindow(), [&] {
+        try {
+            cds->moveTo(index.row());
+            cds->edit();
+            cds->field(campo).setValue(value.toInt() == Qt::Checked ? 1 : 0);
+            cds->post();
+            gravou = true;
+        } catch (...) {
+            if (cds->state() == data::DataSetState::Edit)
+                cds->cancel();
+            throw;
+        }
+    });
+    return gravou;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -2,6 +2,7 @@
 
 #include "ErroEtiqueta.h"
 #include "PortaGraficos.h"
+#include "forms/Protegido.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,7 +19,7 @@ TF_PortaImpressao7::TF_PortaImpressao7(QWidget* parent, const QString& arquivo)
     setWindowTitle(QStringLiteral("Porta Impressão"));
 
     B_OK = adicionarBotao(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    connect(B_OK, &QToolButton::clicked, this, &TF_PortaImpressao7::B_OKClick);
+    connect(B_OK, &QToolButton::clicked, this, forms::protegido(this, [this] { B_OKClick(); }));
 
     GroupBox1 = new QGroupBox(QStringLiteral("Porta"), Corpo());
     cmbPorta = new QComboBox(GroupBox1);

@@ -1,8 +1,10 @@
 #include "data/ClientDataSet.h"
+#include "data/DatabaseError.h"
 #include "forms/CheckListCombo.h"
 #include "forms/DBEdit.h"
 #include "forms/DBGrid.h"
 #include "forms/DBLookupComboBox.h"
+#include "support/ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -96,6 +98,58 @@ TEST_F(DataAwareTest, GridRowsMoveTheDatasetAndCheckBoxesWriteOneOrZero) {
     EXPECT_TRUE(grade.model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(lista_.fieldByName("ATIVO").asInteger(), 1);
     EXPECT_EQ(caixa.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+// A handler that fails while the operator works the grid or the list must end in an error box,
+// never in Qt's event loop; the widgets keep working afterwards.
+TEST_F(DataAwareTest, AFailingHandlerBehindAWidgetShowsAnErrorBoxAndTheWorkGoesOn) {
+    test::ModalDriver driver([](QWidget* w) { test::ModalDriver::pressButton(w, "OK"); });
+    DBGrid grade;
+    grade.setDataSet(lista_, {{"DESCRICAO", "Endereço"}, {"ATIVO", "", true}});
+    grade.resize(400, 200);
+    grade.show();
+    bool falhar = true;
+    lista_.afterScroll = [&](data::ClientDataSet&) {
+        if (falhar)
+            throw data::DatabaseError("relation \"endereco_saldo\" does not exist", "42P01");
+    };
+    auto clicar = [&](int linha) {
+        QTest::mouseClick(grade.viewport(), Qt::LeftButton, {},
+                          grade.visualRect(grade.model()->index(linha, 0)).center());
+    };
+    clicar(1);
+    EXPECT_EQ(driver.seen(), QStringList({"relation \"endereco_saldo\" does not exist"}));
+    falhar = false;
+    clicar(2);  // the grid still follows the operator
+    EXPECT_EQ(lista_.recNo(), 2);
+    EXPECT_EQ(driver.seen().size(), 1);
+
+    // A refused post of a check box: shown, and the row keeps what it held.
+    lista_.beforePost = [](data::ClientDataSet&) { throw std::runtime_error("Endereço bloqueado"); };
+    const QModelIndex caixa = grade.model()->index(1, 1);
+    EXPECT_FALSE(grade.model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(driver.seen().last(), "Endereço bloqueado");
+    EXPECT_EQ(lista_.state(), data::DataSetState::Browse);
+    EXPECT_EQ(caixa.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    lista_.beforePost = nullptr;
+
+    DBLookupComboBox combo;
+    combo.setLista(lista_, "ID_ENDERECO", "DESCRICAO");
+    combo.aoEscolher = [] { throw data::DatabaseError("canceling statement due to lock timeout"); };
+    combo.show();
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(driver.seen().last(), "canceling statement due to lock timeout");
+
+    CheckListCombo marcas;
+    marcas.adicionar("ABC");
+    marcas.aoAbrir = [] { throw data::Abort(); };  // already told the operator: nothing more
+    marcas.aoFechar = [] { throw std::runtime_error("Falhou a leitura das siglas"); };
+    marcas.show();
+    marcas.showPopup();
+    marcas.hidePopup();
+    EXPECT_EQ(driver.seen().size(), 4);
+    EXPECT_EQ(driver.seen().last(), "Falhou a leitura das siglas");
 }
 
 TEST(CheckListCombo, TicksStayByPositionWhenTheTextsChange) {
