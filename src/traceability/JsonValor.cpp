@@ -7,6 +7,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
 
 namespace korva::traceability {
 
@@ -32,34 +35,99 @@ bool passaSemEscape(char16_t c) {
     }
 }
 
-JsonValor deNlohmann(const nlohmann::ordered_json& j) {
-    switch (j.type()) {
-        case nlohmann::ordered_json::value_t::object: {
-            JsonValor o = JsonValor::objeto();
-            for (const auto& [nome, valor] : j.items())
-                o.adiciona(QString::fromStdString(nome), deNlohmann(valor));
-            return o;
+// The lexemes of the numbers of a JSON text, in the order they appear. nlohmann hands the
+// raw text of floating-point numbers only, and an integer's value loses "-0"; the reader needs
+// every number as it was written (answers are stored as text), so they are taken from the
+// text itself. Outside strings a JSON number is the only token that starts with "-" or a digit.
+std::vector<std::string> lexemasNumericos(const std::string& texto) {
+    std::vector<std::string> numeros;
+    for (size_t i = 0; i < texto.size();) {
+        const char c = texto[i];
+        if (c == '"') {
+            for (++i; i < texto.size() && texto[i] != '"'; ++i) {
+                if (texto[i] == '\\')
+                    ++i;
+            }
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t inicio = i;
+            while (i < texto.size() && std::strchr("+-.eE0123456789", texto[i]) != nullptr && texto[i] != '\0')
+                ++i;
+            numeros.push_back(texto.substr(inicio, i - inicio));
+        } else {
+            ++i;
         }
-        case nlohmann::ordered_json::value_t::array: {
-            JsonValor l = JsonValor::lista();
-            for (const auto& item : j)
-                l.acrescenta(deNlohmann(item));
-            return l;
-        }
-        case nlohmann::ordered_json::value_t::string:
-            return JsonValor::texto(QString::fromStdString(j.get<std::string>()));
-        case nlohmann::ordered_json::value_t::boolean:
-            return JsonValor::booleano(j.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-            return JsonValor::inteiro(j.get<std::int64_t>());
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            return JsonValor::inteiro(qint64(j.get<std::uint64_t>()));
-        case nlohmann::ordered_json::value_t::number_float:
-            return JsonValor::real(j.get<double>());
-        default:
-            return JsonValor();
     }
+    return numeros;
 }
+
+// Builds the value while nlohmann reads, so that numbers keep their written text.
+class LeitorSax : public nlohmann::json_sax<nlohmann::ordered_json> {
+  public:
+    explicit LeitorSax(const std::string& texto) : numeros_(lexemasNumericos(texto)) {}
+
+    JsonValor resultado() { return std::move(raiz_); }
+
+    bool null() override { return coloca(JsonValor()); }
+    bool boolean(bool v) override { return coloca(JsonValor::booleano(v)); }
+    bool number_integer(number_integer_t v) override { return coloca(JsonValor::inteiroLido(v, proximoNumero())); }
+    bool number_unsigned(number_unsigned_t v) override {
+        const QString bruto = proximoNumero();
+        if (v > number_unsigned_t(std::numeric_limits<qint64>::max()))
+            return coloca(JsonValor::realLido(double(v), bruto));
+        return coloca(JsonValor::inteiroLido(qint64(v), bruto));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return coloca(JsonValor::realLido(v, proximoNumero())); }
+    bool string(string_t& v) override { return coloca(JsonValor::texto(QString::fromStdString(v))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return abre(JsonValor::objeto()); }
+    bool key(string_t& v) override {
+        chaves_.push_back(QString::fromStdString(v));
+        return true;
+    }
+    bool end_object() override { return fecha(); }
+    bool start_array(std::size_t) override { return abre(JsonValor::lista()); }
+    bool end_array() override { return fecha(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        throw ErroJson(QStringLiteral("Texto JSON inválido: %1").arg(QString::fromUtf8(e.what())));
+    }
+
+  private:
+    QString proximoNumero() {
+        if (proximo_ >= numeros_.size())
+            throw ErroJson(QStringLiteral("Texto JSON inválido: número fora de lugar."));
+        return QString::fromStdString(numeros_[proximo_++]);
+    }
+
+    // Puts a finished value where it belongs: the current object under the last key, the
+    // current list, or the root.
+    bool coloca(JsonValor v) {
+        if (pilha_.empty()) {
+            raiz_ = std::move(v);
+        } else if (pilha_.back().ehObjeto()) {
+            pilha_.back().adiciona(chaves_.back(), std::move(v));
+            chaves_.pop_back();
+        } else {
+            pilha_.back().acrescenta(std::move(v));
+        }
+        return true;
+    }
+    bool abre(JsonValor v) {
+        pilha_.push_back(std::move(v));
+        return true;
+    }
+    bool fecha() {
+        JsonValor v = std::move(pilha_.back());
+        pilha_.pop_back();
+        return coloca(std::move(v));
+    }
+
+    std::vector<std::string> numeros_;
+    size_t proximo_ = 0;
+    std::vector<JsonValor> pilha_;
+    std::vector<QString> chaves_;
+    JsonValor raiz_;
+};
 
 }  // namespace
 
@@ -134,6 +202,18 @@ JsonValor JsonValor::real(double v) {
     return j;
 }
 
+JsonValor JsonValor::inteiroLido(qint64 v, const QString& bruto) {
+    JsonValor j = inteiro(v);
+    j.texto_ = bruto;
+    return j;
+}
+
+JsonValor JsonValor::realLido(double v, const QString& bruto) {
+    JsonValor j = real(v);
+    j.texto_ = bruto;
+    return j;
+}
+
 JsonValor JsonValor::booleano(bool v) {
     JsonValor j;
     j.tipo_ = Tipo::Booleano;
@@ -197,9 +277,9 @@ QString JsonValor::comoTexto() const {
         case Tipo::Texto:
             return texto_;
         case Tipo::Inteiro:
-            return QString::number(inteiro_);
+            return texto_.isEmpty() ? QString::number(inteiro_) : texto_;
         case Tipo::Real:
-            return QString::number(real_, 'g', QLocale::FloatingPointShortest);
+            return texto_.isEmpty() ? QString::number(real_, 'g', QLocale::FloatingPointShortest) : texto_;
         case Tipo::Booleano:
             return booleano_ ? QStringLiteral("true") : QStringLiteral("false");
         case Tipo::Objeto:
@@ -275,8 +355,11 @@ QString JsonValor::json() const {
 }
 
 JsonValor JsonValor::ler(const QString& texto) {
+    const std::string utf8 = texto.toStdString();
+    LeitorSax leitor(utf8);
     try {
-        return deNlohmann(nlohmann::ordered_json::parse(texto.toStdString()));
+        nlohmann::ordered_json::sax_parse(utf8, &leitor);
+        return leitor.resultado();
     } catch (const nlohmann::json::exception& e) {
         throw ErroJson(QStringLiteral("Texto JSON inválido: %1").arg(QString::fromUtf8(e.what())));
     }

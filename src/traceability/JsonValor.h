@@ -20,6 +20,9 @@ class JsonValor {
     static JsonValor inteiro(qint64 v);
     static JsonValor real(double v);
     static JsonValor booleano(bool v);
+    // Numbers read from a text, with the text they were written as (comoTexto gives it back).
+    static JsonValor inteiroLido(qint64 v, const QString& bruto);
+    static JsonValor realLido(double v, const QString& bruto);
     static JsonValor objeto();
     static JsonValor lista();
 
@@ -38,7 +41,8 @@ class JsonValor {
     JsonValor& acrescenta(JsonValor valor);
     const std::vector<JsonValor>& itens() const { return itens_; }
 
-    // The value as plain text: a string without quotes, numbers in decimal, true/false, null,
+    // The value as plain text: a string without quotes; a number read from a text exactly as it
+    // was written there ("480.50" stays "480.50"), other numbers in decimal; true/false, null;
     // objects and lists in the module's text form.
     QString comoTexto() const;
     qint64 comoInteiro() const;  // raises ErroJson for what is not a number
@@ -55,7 +59,7 @@ class JsonValor {
 
   private:
     Tipo tipo_ = Tipo::Nulo;
-    QString texto_;
+    QString texto_;  // a string's value, or a number's text as read
     qint64 inteiro_ = 0;
     double real_ = 0.0;
     bool booleano_ = false;

@@ -65,6 +65,46 @@ TEST(JsonValorTest, ReadsBackWhatItWroteAndTellsMissingMembers) {
     EXPECT_THROW(JsonValor::lerLista("{}"), ErroJson);
 }
 
+struct NumeroCase {
+    const char* numero;  // as written in the answer, and as it must be read back
+    JsonValor::Tipo tipo;
+};
+
+class NumeroLidoTest : public ::testing::TestWithParam<NumeroCase> {};
+
+// Answers are stored as text: a number keeps the form it was written in, inside objects and
+// lists alike.
+TEST_P(NumeroLidoTest, KeepsTheWrittenForm) {
+    const QString numero = QString::fromLatin1(GetParam().numero);
+    const JsonValor o = JsonValor::lerObjeto(
+        QStringLiteral(R"({"s":"1.0 \"2.0\"","pesoVivo":%1,"l":[%1, %1]})").arg(numero));
+    EXPECT_EQ(o.membro("s").comoTexto(), R"(1.0 "2.0")");
+    EXPECT_EQ(o.membro("pesoVivo").tipo(), GetParam().tipo);
+    EXPECT_EQ(o.membro("pesoVivo").comoTexto(), numero);
+    EXPECT_EQ(o.membro("l").itens().at(1).comoTexto(), numero);
+    EXPECT_EQ(JsonValor::ler(numero).comoTexto(), numero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NumeroLidoTest,
+    ::testing::Values(NumeroCase{"480.50", JsonValor::Tipo::Real}, NumeroCase{"1e3", JsonValor::Tipo::Real},
+                      NumeroCase{"1E+03", JsonValor::Tipo::Real}, NumeroCase{"-0.0", JsonValor::Tipo::Real},
+                      NumeroCase{"-0", JsonValor::Tipo::Inteiro}, NumeroCase{"0", JsonValor::Tipo::Inteiro},
+                      NumeroCase{"-9223372036854775808", JsonValor::Tipo::Inteiro},
+                      // 20 digits: within and beyond the unsigned 64-bit range
+                      NumeroCase{"12345678901234567890", JsonValor::Tipo::Real},
+                      NumeroCase{"99999999999999999999", JsonValor::Tipo::Real}));
+
+TEST(JsonValorTest, ReadsIntegersAndBooleansForTheStation) {
+    const JsonValor o = JsonValor::lerObjeto(R"({"code":false,"data":{"gradingId":40,"r":2.0,"t":"7"}})");
+    EXPECT_FALSE(o.membro("code").comoBooleano());
+    EXPECT_EQ(o.membro("data").membro("gradingId").comoInteiro(), 40);
+    EXPECT_EQ(o.membro("data").membro("r").comoInteiro(), 2);
+    EXPECT_EQ(o.membro("data").membro("t").comoInteiro(), 7);
+    EXPECT_THROW(o.membro("data").comoInteiro(), ErroJson);
+    EXPECT_THROW(o.membro("data").membro("gradingId").comoBooleano(), ErroJson);
+}
+
 struct HexCase {
     const char* entrada;
     const char* esperado;  // UTF-8

@@ -268,6 +268,21 @@ TEST_F(CodigoBarrasTest, AnswerIsStoredAndLoggedWithTheBarCodeIdentifier) {
     EXPECT_EQ(l[0].idRecurso, 3);
 }
 
+TEST_F(CodigoBarrasTest, WeightsWrittenAsNumbersAreStoredAsWritten) {
+    auto q = linhas();
+    const std::string dados =
+        R"({\"cod_barra\":\"789\",\"dt_abate\":\"2024-03-05T00:00:00.000Z\",\"nr_sequencial\":12,)"
+        R"(\"nr_lote_abate\":\"3187-1\",\"tipo_selo\":\"SISBOV\",\"pesoVivo\":480.50,)"
+        R"(\"pesoCarcaca\":2.6230e2,\"pesoPagadoria\":258.00,\"nr_lado\":1})";
+    sim_.programa("/Ecotrace/SolicitaCodigoBarras",
+                  ecotrace_sim::Roteiro::erro(200, R"({"success":true,"msg":")" + dados + "\"}"));
+    EXPECT_TRUE(cliente_.SolicitaCodigoBarrasEcotraceMETODO(q.get()));
+    EXPECT_EQ(scalar("SELECT concat_ws('|', sequencial, peso_vivo, peso_carcaca, peso_pagadoria, numero_lado) "
+                     "FROM korva_pec.carcaca_pesagem_ecotrace")
+                  .toString(),
+              "12|480.50|2.6230e2|258.00|1");
+}
+
 TEST_F(CodigoBarrasTest, MissingCarcassWeightStoresZeroMissingSealTypeAsksAgain) {
     auto q = linhas();
     sim_.programa("/Ecotrace/SolicitaCodigoBarras",
