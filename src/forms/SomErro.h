@@ -1,7 +1,8 @@
 #pragma once
 // The error sound of the message box: a WAV file that is a setting. It plays through an external
-// player when one is installed (aplay); with no file or no player the system beep sounds. A
-// sound never fails anything: its failures are ignored.
+// player when one is installed (aplay); the system beep sounds instead when there is no file, the
+// file is not a RIFF/WAVE file, there is no player, or the player cannot start or ends in failure.
+// A sound never fails anything and never waits: the player's end is watched from the event loop.
 
 #include <QString>
 
@@ -13,6 +14,9 @@ namespace korva::forms {
 // ($XDG_CONFIG_HOME/korva/Erro.wav, ~/.config/korva/Erro.wav by default).
 QString caminhoPadraoSomErro();
 
+// The file starts with a RIFF header of the WAVE form.
+bool ehArquivoWav(const QString& arquivo);
+
 class SomErro {
   public:
     SomErro();
@@ -20,12 +24,10 @@ class SomErro {
     void tocar() const noexcept;
 
     QString arquivo;
-    // How the sound goes out; tests listen here (there is no sound card to listen to).
-    std::function<bool(const QString& arquivo)> reproduzir;  // false: could not play
+    // The player, called with "-q" and the file; empty: aplay from PATH.
+    QString tocador;
+    // The fallback; tests count it here (there is no sound card to listen to).
     std::function<void()> bip;
 };
-
-// Starts aplay on the file, detached; false when there is no aplay or it cannot start.
-bool reproduzirComAplay(const QString& arquivo);
 
 }  // namespace korva::forms

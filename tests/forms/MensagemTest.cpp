@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +31,6 @@ class MensagemTest : public ::testing::Test {
   protected:
     void SetUp() override {
         controle_.som.bip = [this] { ++bips_; };
-        controle_.som.reproduzir = [this](const QString& arquivo) {
-            tocados_ << arquivo;
-            return reproduzOk_;
-        };
         controle_.som.arquivo = QStringLiteral("/nao/existe/Erro.wav");
     }
 
@@ -76,8 +73,6 @@ class MensagemTest : public ::testing::Test {
     ControleMensagem controle_;
     Visto visto_;
     int bips_ = 0;
-    QStringList tocados_;
-    bool reproduzOk_ = true;
     bool esquecida_ = false;
     QTimer vigia_;  // goes with the test, so it never closes another test's box
 };
@@ -162,35 +157,64 @@ TEST_F(MensagemTest, PortChoiceStartsOnPrnAndAnswersTheChosenPort) {
     EXPECT_EQ(box.portaEscolhida(), QStringLiteral("PRN"));
 }
 
+// A player (a real program standing in for aplay) that notes the file it was given and ends with
+// the given status.
+QString criarTocador(const QTemporaryDir& pasta, const QString& nome, int saida) {
+    const QString caminho = pasta.filePath(nome);
+    QFile script(caminho);
+    script.open(QIODevice::WriteOnly);
+    script.write(QStringLiteral("#!/bin/sh\necho \"$2\" >> '%1'\nexit %2\n")
+                     .arg(pasta.filePath(QStringLiteral("tocados.txt")))
+                     .arg(saida)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return caminho;
+}
+
 TEST_F(MensagemTest, EveryBoxSoundsOnceThePlayerOrTheBeep) {
     QTemporaryDir pasta;
     const QString wav = pasta.filePath(QStringLiteral("Erro.wav"));
     QFile arquivo(wav);
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write("RIFF");
+    arquivo.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(28, '\0'));
     arquivo.close();
+    const QString texto = pasta.filePath(QStringLiteral("Erro.txt"));
+    QFile naoWav(texto);
+    ASSERT_TRUE(naoWav.open(QIODevice::WriteOnly));
+    naoWav.write("RIFF, mas nao WAVE");
+    naoWav.close();
+    const QString tocaBem = criarTocador(pasta, "toca-bem", 0);
+    const QString falha = criarTocador(pasta, "falha", 1);
 
     struct Caso {
+        const char* nome;
         QString arquivo;
-        bool reproduz;
+        QString tocador;
         int bips;
-        int tocados;
+        bool tocou;  // the player was started
     };
-    for (const Caso& c : {Caso{QStringLiteral("/nao/existe/Erro.wav"), true, 1, 0}, Caso{wav, true, 0, 1},
-                          Caso{wav, false, 1, 1}}) {
+    for (const Caso& c : {Caso{"sem arquivo", "/nao/existe/Erro.wav", tocaBem, 1, false},
+                          Caso{"não é WAV", texto, tocaBem, 1, false},
+                          Caso{"toca", wav, tocaBem, 0, true},
+                          Caso{"tocador falha", wav, falha, 1, true},
+                          Caso{"tocador ausente", wav, pasta.filePath("nao-existe"), 1, false}}) {
         bips_ = 0;
-        tocados_.clear();
-        reproduzOk_ = c.reproduz;
+        QFile::remove(pasta.filePath(QStringLiteral("tocados.txt")));
         controle_.som.arquivo = c.arquivo;
+        controle_.som.tocador = c.tocador;
         aoMostrar([](TF_Mensagem7& box) { box.SpeedButton1->click(); });
         vigiar();
         controle_.aviso(nullptr, QStringLiteral("Aviso"), 0, false);
-        EXPECT_EQ(bips_, c.bips) << c.arquivo.toStdString();
-        EXPECT_EQ(tocados_.size(), c.tocados) << c.arquivo.toStdString();
+        // The player runs on after the box: wait until it has ended and been looked at.
+        EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, 10000)) << c.nome;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bips_, c.bips) << c.nome;
+        EXPECT_EQ(QFile::exists(pasta.filePath(QStringLiteral("tocados.txt"))), c.tocou) << c.nome;
     }
-    // A player that throws does not stop the box.
-    controle_.som.arquivo = wav;
-    controle_.som.reproduzir = [](const QString&) -> bool { throw std::runtime_error("sem som"); };
+    // A beep that throws does not stop the box.
+    controle_.som.arquivo = texto;
+    controle_.som.bip = [] { throw std::runtime_error("sem som"); };
     aoMostrar([](TF_Mensagem7& box) { box.SpeedButton1->click(); });
     vigiar();
     controle_.aviso(nullptr, QStringLiteral("Aviso"), 0, false);
