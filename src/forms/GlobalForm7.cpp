@@ -1,16 +1,18 @@
 #include "GlobalForm7.h"
 
 #include "data/ClientDataSet.h"
-#include "data/DatabaseError.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace korva::forms {
 
@@ -40,6 +42,7 @@ bool teclaEnter(const QKeyEvent* event) {
 }
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
 
     auto* area = new QWidget(this);
@@ -90,6 +93,14 @@ QToolButton* TCF_Global_Form7::adicionarBotao(const QString& nome, const QString
 }
 
 void TCF_Global_Form7::showEvent(QShowEvent* event) {
+    // A fixed single border, centred on the screen, whatever the parent: the size is the one the
+    // window has when it first shows (set by the descendant or by its layout).
+    setFixedSize(size());
+    if (QScreen* tela = screen()) {
+        QRect quadro = frameGeometry();
+        quadro.moveCenter(tela->availableGeometry().center());
+        move(quadro.topLeft());
+    }
     // Key preview only while the window is on screen; the filter sees the keys of every window of
     // the process, and eventFilter keeps only those of this one.
     if (!filtrando_) {
@@ -156,7 +167,8 @@ void TCF_Global_Form7::SetFlagField(data::ClientDataSet& dataSet, const QStringL
                                     data::ProviderFlags flags) {
     for (const QString& nome : nomes) {
         if (dataSet.fieldCount() > 0 && !dataSet.hasField(nome))
-            throw data::DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(nome));
+            // A field name in the code that the dataset does not have: a programming error.
+            throw std::logic_error(QStringLiteral("Campo '%1' não encontrado").arg(nome).toStdString());
         dataSet.setProviderFlags(nome, flags);
         dataSet.setRequired(nome, false);
     }

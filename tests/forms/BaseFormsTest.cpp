@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -113,6 +114,24 @@ TEST(BaseForms, SingleFormHasTheExitButtonAndTheContextMenuInOrder) {
     EXPECT_EQ(dialogo.windowTitle(), "<Inserir um Título>");
 }
 
+TEST(BaseForms, TheBaseWindowsShowWithAFixedBorderCentredOnTheScreen) {
+    QWidget dono;  // a parent elsewhere on the screen does not pull the window to itself
+    dono.setGeometry(0, 0, 200, 100);
+    dono.show();
+    TCF_Global_Form7 dialogo(&dono);
+    Janela janela;
+    for (QWidget* w : std::initializer_list<QWidget*>{&dialogo, &janela}) {
+        w->resize(420, 260);
+        w->show();
+        EXPECT_EQ(w->minimumSize(), QSize(420, 260));
+        EXPECT_EQ(w->maximumSize(), QSize(420, 260));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        const QPoint centro = w->screen()->availableGeometry().center();
+        EXPECT_LE((w->frameGeometry().center() - centro).manhattanLength(), 2);
+        w->hide();
+    }
+}
+
 TEST(BaseForms, AFailureInAHandlerIsShownAsAnErrorBoxAndAbortShowsNothing) {
     Janela janela;
     test::ModalDriver driver([](QWidget* w) { test::ModalDriver::pressButton(w, "OK"); });
@@ -142,7 +161,8 @@ TEST(BaseForms, SetFlagFieldAndSetFlagKey) {
     EXPECT_EQ(cds.fieldDef(1).providerFlags, nenhuma);
     EXPECT_FALSE(cds.fieldDef(1).required);
     EXPECT_EQ(cds.fieldDef(2).providerFlags, soEscrita);
-    EXPECT_THROW(TCF_Global_Form7::SetFlagField(cds, {"INEXISTENTE"}, {}), data::DatabaseError);
+    // A name the code got wrong is a programming error, not a database failure.
+    EXPECT_THROW(TCF_Global_Form7::SetFlagField(cds, {"INEXISTENTE"}, {}), std::logic_error);
 }
 
 }  // namespace
