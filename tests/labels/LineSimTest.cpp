@@ -2,6 +2,8 @@
 #include "labels/LeitorPacotes.h"
 #include "labels/PortaLeitor.h"
 
+#include "Pacotes.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -9,6 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +60,29 @@ TEST(LineSim, SendsTodaysLabelCodesAndCommandsAsReaderPackets) {
     sim.closeWriteChannel();
     EXPECT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitCode(), 0);
+}
+
+// A full line takes part of a write: the rest follows, in order, until every byte is through.
+TEST(LineSim, PartialWritesGoOnWithTheRest) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);  // a full pipe takes part and says so
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    QByteArray lido;
+    std::thread leitor([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            lido.append(buffer, n);
+    });
+    const bool escreveu = linesim::escreverTudo(fds[1], bytes);
+    ::close(fds[1]);
+    leitor.join();
+    ::close(fds[0]);
+    EXPECT_TRUE(escreveu);
+    EXPECT_EQ(lido.size(), bytes.size());
+    EXPECT_TRUE(lido == bytes);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "Pacotes.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace korva::linesim {
 
 QByteArray conteudoDaLinha(const QString& linha, const QDate& hoje) {
@@ -16,6 +21,29 @@ QByteArray conteudoDaLinha(const QString& linha, const QDate& hoje) {
 
 QByteArray pacote(const QByteArray& conteudo, const QByteArray& inicio, const QByteArray& fim) {
     return inicio + conteudo + fim;
+}
+
+bool escreverTudo(int fd, const QByteArray& bytes) {
+    const char* resto = bytes.constData();
+    qsizetype falta = bytes.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, resto, size_t(falta));
+        if (n > 0) {
+            resto += n;
+            falta -= n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, -1) < 0 && errno != EINTR)
+                return false;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (n == 0)
+                errno = EIO;  // took nothing and gave no reason
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace korva::linesim

@@ -15,4 +15,8 @@ QByteArray conteudoDaLinha(const QString& linha, const QDate& hoje);
 // The packet on the wire: start + content + end.
 QByteArray pacote(const QByteArray& conteudo, const QByteArray& inicio, const QByteArray& fim);
 
+// Writes every byte to fd: a partial write goes on with the rest, an interrupted one is retried
+// and a full non-blocking descriptor is waited on. False (errno set) on a real failure.
+bool escreverTudo(int fd, const QByteArray& bytes);
+
 }  // namespace korva::linesim

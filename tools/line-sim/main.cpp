@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     // Raw line: the packets' bytes arrive as sent. The serial side stays open here too, so the
     // line survives the station closing and reopening its port.
     const int fdEscravo = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (fdEscravo < 0) {
+        std::perror("korva-line-sim: open");
+        ::close(master);
+        return 1;
+    }
     termios t{};
     tcgetattr(fdEscravo, &t);
     cfmakeraw(&t);
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
         if (conteudo.isEmpty())
             continue;
         const QByteArray bytes = pacote(conteudo, bytesInicio, bytesFim);
-        if (::write(master, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+        if (!escreverTudo(master, bytes)) {
             std::perror("korva-line-sim: write");
             break;
         }
