@@ -1,6 +1,11 @@
 #include "MontarCampo.h"
 
+#include "data/SqlQuoting.h"
+
 namespace korva::labels {
+
+using data::quoteIdentifier;
+using data::quoteLiteral;
 
 namespace {
 
@@ -38,33 +43,21 @@ CategoriaCampo categoriaDoTipo(data::FieldType tipo) {
     }
 }
 
-QString literalSql(const QString& texto) {
-    QString s = texto;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
-QString identificadorSql(const QString& nome) {
-    QString s = nome;
-    s.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + s + u'"';
-}
-
 std::optional<QString> expressaoCampo(const CampoLayout& campo, data::FieldType tipoColuna) {
     QString expressao;
     if (campo.tipo != QLatin1String("V")) {
-        expressao = rpad(literalSql(campo.conteudo), campo.tamanho);
+        expressao = rpad(quoteLiteral(campo.conteudo), campo.tamanho);
     } else {
-        const QString coluna = identificadorSql(campo.conteudo);
+        const QString coluna = quoteIdentifier(campo.conteudo);
         switch (categoriaDoTipo(tipoColuna)) {
             case CategoriaCampo::Numero:
                 expressao = rpad(QStringLiteral("TRIM(korva.to_char(%1::numeric, %2, %3))")
-                                     .arg(coluna, literalSql(campo.formato),
-                                          literalSql(QStringLiteral("NLS_NUMERIC_CHARACTERS=',.'"))),
+                                     .arg(coluna, quoteLiteral(campo.formato),
+                                          quoteLiteral(QStringLiteral("NLS_NUMERIC_CHARACTERS=',.'"))),
                                  campo.tamanho);
                 break;
             case CategoriaCampo::DataHora:
-                expressao = rpad(QStringLiteral("TO_CHAR(%1, %2)").arg(coluna, literalSql(campo.formato)),
+                expressao = rpad(QStringLiteral("TO_CHAR(%1, %2)").arg(coluna, quoteLiteral(campo.formato)),
                                  campo.tamanho);
                 break;
             case CategoriaCampo::Texto:

@@ -34,9 +34,6 @@ enum class CategoriaCampo { Numero, DataHora, Texto, Nenhuma };
 // and the field is left out.
 CategoriaCampo categoriaDoTipo(data::FieldType tipo);
 
-QString literalSql(const QString& texto);       // 'text' with inner quotes doubled
-QString identificadorSql(const QString& nome);  // "name" with inner double quotes doubled
-
 // The column expression of one field, with its alias; none when a variable field's type has no
 // rendering. tipoColuna is the type of the CONTEUDO column (variable fields only).
 std::optional<QString> expressaoCampo(const CampoLayout& campo, data::FieldType tipoColuna);
