@@ -6,8 +6,6 @@
 namespace korva::labels {
 
 void enviarParaPorta(const QString& texto, const QString& porta) {
-    if (texto.trimmed().isEmpty())
-        return;
     enviarParaPorta(texto, porta, MapaPortas::daEstacao());
 }
 
