@@ -82,6 +82,18 @@ class BasePesquisa : public QDialog {
     QStringList sql_;
     int tag_ = 0;  // 1 in word-search style
 
+    // Closes cdsMain when an Open ends, however it ends: the result is not kept between searches.
+    class FechaAoSair {
+      public:
+        explicit FechaAoSair(data::ClientDataSet& cds) : cds_(cds) {}
+        ~FechaAoSair() { cds_.close(); }
+        FechaAoSair(const FechaAoSair&) = delete;
+        FechaAoSair& operator=(const FechaAoSair&) = delete;
+
+      private:
+        data::ClientDataSet& cds_;
+    };
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

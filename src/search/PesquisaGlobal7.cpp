@@ -29,10 +29,7 @@ TF_PesquisaGlobal7::~TF_PesquisaGlobal7() = default;
 
 QVariant TF_PesquisaGlobal7::Open(const QString& sql, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField) {
-    struct Fecha {
-        data::ClientDataSet& cds;
-        ~Fecha() { cds.close(); }
-    } fecha{cdsMain};
+    FechaAoSair fecha(cdsMain);
 
     cdsMain.close();
     // PostgreSQL wants a name on a subquery in FROM.

@@ -1,6 +1,7 @@
 #include "PesquisaGlobal7Report.h"
 
 #include "data/DatabaseError.h"
+#include "data/SqlQuoting.h"
 #include "forms/DBGrid.h"
 #include "forms/DataSetModel.h"
 #include "forms/Protegido.h"
@@ -120,10 +121,7 @@ void TF_PesquisaGlobal7Report::montarSql() {
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
-    struct Fecha {
-        data::ClientDataSet& cds;
-        ~Fecha() { cds.close(); }
-    } fecha{cdsMain};
+    FechaAoSair fecha(cdsMain);
     try {
         const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multi);
@@ -134,6 +132,10 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         pnlAtivo->setVisible(painelAtivo_);
 
         montarSql();
+        // Without its SEL column the multi-selection dialog could never answer: fail before it
+        // shows.
+        if (multi && campo(QStringLiteral("SEL")) < 0)
+            throw data::DatabaseError(QStringLiteral("Campo 'SEL' não encontrado"));
         pnlPesquisa->show();
         mostrarLocaliza(true);
         Pesquisar1->setEnabled(true);
@@ -152,16 +154,18 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         Word_SearchChange();
         tag_ = 1;
 
-        if (exec() != QDialog::Accepted)
-            return std::nullopt;  // done() has reset the parameters
+        falhaNaAbertura_ = false;
+        const int resultado = exec();
+        if (falhaNaAbertura_ || resultado != QDialog::Accepted) {
+            reset();  // done() has already reset them; kept for the failure's sake
+            return std::nullopt;
+        }
 
         QStringList lista;
         const int coluna = multi ? ResultField + 1 : ResultField;
         if (cdsMain.isActive() && cdsMain.recordCount() > 0) {
             if (multi) {
-                const int sel = campo(QStringLiteral("SEL"));
-                if (sel < 0)
-                    throw data::DatabaseError(QStringLiteral("Campo 'SEL' não encontrado"));
+                const int sel = campo(QStringLiteral("SEL"));  // checked before the dialog showed
                 cdsMain.first();
                 for (int linha = 0; linha < cdsMain.recordCount(); ++linha) {
                     if (cdsMain.recordCount() == 1 || cdsMain.valueAt(linha, sel).toInt() == 1)
@@ -226,8 +230,20 @@ void TF_PesquisaGlobal7Report::done(int resultado) {
 
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event) {
     BasePesquisa::showEvent(event);
-    // After exec() has started its loop: the first search may accept the dialog at once.
-    QTimer::singleShot(0, this, protegido(this, [this] { FormShow(); }));
+    // After exec() has started its loop: the first search may accept the dialog at once. It is
+    // still part of Open, so its failure shows nothing: it ends the dialog and Open answers no list.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            FormShow();
+            return;
+        } catch (...) {
+        }
+        falhaNaAbertura_ = true;
+        try {
+            done(QDialog::Rejected);
+        } catch (...) {
+        }
+    });
 }
 
 void TF_PesquisaGlobal7Report::FormShow() {
@@ -254,7 +270,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick() {
     trocarCondicao(sql_, linhaDaPesquisa());
     if (painelAtivo_) {
         const bool ativos = chkAtivos->isChecked(), inativos = chkInativos->isChecked();
-        const QString coluna = identificadorSql(campoAtivo_);
+        const QString coluna = data::quoteIdentifier(campoAtivo_);
         if (ativos && !inativos)
             sql_ << QStringLiteral(" AND %1 = 1 ").arg(coluna);
         else if (inativos && !ativos)

@@ -73,6 +73,7 @@ class TF_PesquisaGlobal7Report : public BasePesquisa {
     int campo(const QString& nome) const;
 
     bool painelAtivo_ = false;
+    bool falhaNaAbertura_ = false;  // the first search, run from showEvent, failed
     QString campoAtivo_;  // the active column as the result names it (nomeCampoAtivo if absent)
 };
 

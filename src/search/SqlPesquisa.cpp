@@ -1,5 +1,7 @@
 #include "SqlPesquisa.h"
 
+#include "data/SqlQuoting.h"
+
 #include <stdexcept>
 
 namespace korva::search {
@@ -12,19 +14,10 @@ const QStringList& operadores() {
     return lista;
 }
 
-QString literalSql(const QString& valor) {
-    QString dobrado = valor;
-    dobrado.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + dobrado + QLatin1Char('\'');
-}
-
-QString identificadorSql(const QString& nome) {
-    QString dobrado = nome;
-    dobrado.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + dobrado + QLatin1Char('"');
-}
-
 namespace {
+
+using data::quoteIdentifier;
+using data::quoteLiteral;
 
 bool ehLike(const QString& operador) {
     return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
@@ -38,21 +31,21 @@ QString Predicado(const QString& operador, const QString& valor) {
     // ESCAPE '': a backslash typed by the operator is a plain character, not LIKE's escape.
     const QString like = QStringLiteral("LIKE %1 ESCAPE '' ");
     if (operador == QLatin1String("Contendo"))
-        return like.arg(literalSql(QLatin1Char('%') + v + QLatin1Char('%')));
+        return like.arg(quoteLiteral(QLatin1Char('%') + v + QLatin1Char('%')));
     if (operador == QLatin1String("Iniciado"))
-        return like.arg(literalSql(v + QLatin1Char('%')));
+        return like.arg(quoteLiteral(v + QLatin1Char('%')));
     if (operador == QLatin1String("Finalizado"))
-        return like.arg(literalSql(QLatin1Char('%') + v));
+        return like.arg(quoteLiteral(QLatin1Char('%') + v));
     if (operadores().indexOf(operador) >= 3)
-        return operador + QLatin1Char(' ') + literalSql(v) + QLatin1Char(' ');
+        return operador + QLatin1Char(' ') + quoteLiteral(v) + QLatin1Char(' ');
     throw std::invalid_argument("Operador de pesquisa desconhecido: " + operador.toStdString());
 }
 
 QString linhaWhere(const QString& coluna, bool colunaTexto, ModoCaixa modo, const QString& operador,
                    const QString& valor) {
     const bool comoTexto = !colunaTexto && (modo != ModoCaixa::Identico || ehLike(operador));
-    const QString alvo = comoTexto ? QStringLiteral("CAST(%1 AS text)").arg(identificadorSql(coluna))
-                                   : identificadorSql(coluna);
+    const QString alvo = comoTexto ? QStringLiteral("CAST(%1 AS text)").arg(quoteIdentifier(coluna))
+                                   : quoteIdentifier(coluna);
     QString expressao = alvo;
     QString v = valor;
     if (modo == ModoCaixa::Maiusculas) {
@@ -66,7 +59,7 @@ QString linhaWhere(const QString& coluna, bool colunaTexto, ModoCaixa modo, cons
 }
 
 QString linhaOrderBy(const QString& coluna) {
-    return QStringLiteral("ORDER BY ") + identificadorSql(coluna);
+    return QStringLiteral("ORDER BY ") + quoteIdentifier(coluna);
 }
 
 void trocarCondicao(QStringList& linhas, const QString& condicao) {

@@ -19,11 +19,6 @@ inline const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */"
 // The nine operators, in the order the dialogs offer them.
 const QStringList& operadores();
 
-// 'text' with every single quote doubled.
-QString literalSql(const QString& valor);
-// "name" with every double quote doubled.
-QString identificadorSql(const QString& nome);
-
 // The condition for one operator and value (trimmed), ending with a blank:
 // Contendo, Iniciado, Finalizado: LIKE with "%" around, after or before the value; the others:
 // the operator, a blank and the literal. Throws std::invalid_argument on another operator.

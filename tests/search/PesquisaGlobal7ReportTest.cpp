@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -165,40 +166,68 @@ TEST_F(PesquisaTest, ActiveAndInactiveBoxesFilterAndInactiveRowsAreRed) {
     EXPECT_TRUE(dialogo.parametrosPesquisa.Sql.isEmpty());  // reset on cancel
 }
 
-TEST_F(PesquisaTest, AQueryThatMerelyMentionsAtivoShowsThePanelAndTheSearchFails) {
+TEST_F(PesquisaTest, AnyFailureInsideOpenShowsNothingAndAnswersNoList) {
+    struct Caso {
+        const char* nome;
+        QString sql;
+        QString campoAtivo;
+        bool multi;
+        bool painelAtivo;  // the active/inactive panel was set up before the failure
+    };
+    const std::vector<Caso> casos{
+        {"consulta inválida", "SELECT id FROM public.nao_existe", "", true, false},
+        {"consulta vazia", "", "", false, false},
+        {"sem SEL", "SELECT id, descricao FROM public.produto", "", true, false},
+        // The text merely mentions ATIVO: the panel is set up and the first search fails.
+        {"ATIVO só no texto", "SELECT id, descricao FROM public.produto WHERE descricao <> 'INATIVO'", "",
+         false, true},
+        {"coluna ativa ausente", "SELECT id, descricao FROM public.produto", "situacao", false, true},
+        {"ausente, com SEL", kComSel, "situacao", true, true},
+    };
+    for (const Caso& c : casos) {
+        TF_PesquisaGlobal7Report dialogo(connection_);
+        dialogo.parametrosPesquisa.Sql = c.sql;
+        dialogo.parametrosPesquisa.nomeCampoAtivo = c.campoAtivo;
+        dialogo.parametrosPesquisa.utilizaMultiplasSelecao = c.multi;
+        dialogo.parametrosPesquisa.DefaultOperator = 4;
+        bool trabalhado = false;
+        Operador operador([&](BasePesquisa& d) {
+            trabalhado = true;  // the dialog stayed open for the operator: it must not
+            d.B_Cancela->click();
+        });
+        EXPECT_EQ(dialogo.Open(), std::nullopt) << c.nome;
+        EXPECT_FALSE(trabalhado) << c.nome;
+        EXPECT_FALSE(dialogo.isVisible()) << c.nome;
+        EXPECT_TRUE(operador.caixas().isEmpty()) << c.nome << ": " << operador.caixas().join("; ").toStdString();
+        EXPECT_EQ(!dialogo.pnlAtivo->isHidden(), c.painelAtivo) << c.nome;
+        EXPECT_TRUE(dialogo.parametrosPesquisa.Sql.isEmpty()) << c.nome;
+        EXPECT_TRUE(dialogo.parametrosPesquisa.nomeCampoAtivo.isEmpty()) << c.nome;
+        EXPECT_FALSE(dialogo.parametrosPesquisa.utilizaMultiplasSelecao) << c.nome;
+        EXPECT_EQ(dialogo.parametrosPesquisa.DefaultOperator.toInt(), 3) << c.nome;
+        EXPECT_FALSE(dialogo.cdsMain.isActive()) << c.nome;
+    }
+}
+
+TEST_F(PesquisaTest, CancelResetsTheParametersAndAFailedSearchFromTheScreenKeepsTheDialogOpen) {
     TF_PesquisaGlobal7Report dialogo(connection_);
-    dialogo.parametrosPesquisa.Sql = "SELECT id, descricao FROM public.produto WHERE descricao <> 'INATIVO'";
-    bool painel = false, aberto = false;
+    dialogo.parametrosPesquisa.Sql = "SELECT id, descricao FROM public.produto";
+    dialogo.parametrosPesquisa.DefaultOperator = 4;
+    bool abertoDepois = false;
     Operador operador([&](BasePesquisa& d) {
-        painel = comoRelatorio(d).pnlAtivo->isVisible();
-        aberto = d.isVisible();
+        d.ComboBox1->setCurrentIndex(0);  // id, a number: "<" against a letter fails on the server
+        d.RadioIdentico->setChecked(true);
+        d.ComboBox2->setCurrentIndex(4);
+        d.Word_Search->setText("x");
+        d.B_Localiza->click();
+        abertoDepois = d.isVisible();
         d.B_Cancela->click();
     });
     EXPECT_EQ(dialogo.Open(), std::nullopt);
-    EXPECT_TRUE(painel);
-    EXPECT_TRUE(aberto);
-    ASSERT_EQ(operador.caixas().size(), 1);
-    EXPECT_TRUE(operador.caixas().at(0).contains("\"ATIVO\" does not exist"))
-        << operador.caixas().at(0).toStdString();
-}
-
-TEST_F(PesquisaTest, FailuresInsideOpenShowNothingAndCancelResetsTheParameters) {
-    TF_PesquisaGlobal7Report dialogo(connection_);
-    Operador operador([](BasePesquisa& d) { d.B_Cancela->click(); });
-    dialogo.parametrosPesquisa.Sql = "SELECT id, descricao FROM public.produto";
-    dialogo.parametrosPesquisa.DefaultOperator = 4;
-    EXPECT_EQ(dialogo.Open(), std::nullopt);
+    EXPECT_TRUE(abertoDepois);
+    EXPECT_EQ(operador.caixas().size(), 1) << operador.caixas().join("; ").toStdString();
     EXPECT_TRUE(dialogo.parametrosPesquisa.Sql.isEmpty());
     EXPECT_EQ(dialogo.parametrosPesquisa.DefaultOperator.toInt(), 3);
     EXPECT_EQ(dialogo.parametrosPesquisa.DefaultField.toInt(), 2);
-
-    // The second Open without parameters runs an empty query: it fails inside Open, silently.
-    EXPECT_EQ(dialogo.Open(), std::nullopt);
-    dialogo.parametrosPesquisa.Sql = "SELECT id FROM public.nao_existe";
-    dialogo.parametrosPesquisa.utilizaMultiplasSelecao = true;
-    EXPECT_EQ(dialogo.Open(), std::nullopt);
-    EXPECT_FALSE(dialogo.parametrosPesquisa.utilizaMultiplasSelecao);
-    EXPECT_TRUE(operador.caixas().isEmpty()) << operador.caixas().join("; ").toStdString();
 }
 
 TEST_F(PesquisaTest, TheMultiSelectionSearchKeepsTheLiteralSafe) {
