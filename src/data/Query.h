@@ -46,6 +46,7 @@ class Query : public DataSet {
     QStringList& sql() { return statement_.sql(); }
     void setSql(const QString& text) { statement_.setSql(text); }
     Param& param(const QString& name) { return statement_.param(name); }
+    bool hasParam(const QString& name) { return statement_.hasParam(name); }
     ParamList& params() { return statement_.params(); }
 
     void open();

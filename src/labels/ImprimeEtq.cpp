@@ -12,8 +12,6 @@
 
 #include <QThread>
 
-#include <algorithm>
-
 namespace korva::labels {
 
 namespace {
@@ -65,11 +63,10 @@ TImprimeEtqClass::LayoutLido TImprimeEtqClass::lerLayout() {
 void TImprimeEtqClass::vincular(data::Query& q, const QString& codigoBarras, const QString& banda,
                                 int empresa) {
     q.param(QStringLiteral("CRACHA")).setText(codigoBarras.trimmed());
-    q.param(QStringLiteral("DATA_ABATE")).setDateTime(DataAbate);
+    // The slaughter date is a day: a time of day on DataAbate must not miss the carcass's rows.
+    q.param(QStringLiteral("DATA_ABATE")).setDate(DataAbate.date());
     q.param(QStringLiteral("EMPRESA")).setInteger(empresa);
-    if (q.params().end() != std::find_if(q.params().begin(), q.params().end(), [](const data::Param& p) {
-            return p.name() == QLatin1String("BANDA");
-        }))
+    if (q.hasParam(QStringLiteral("BANDA")))
         q.param(QStringLiteral("BANDA")).setText(banda);
 }
 
@@ -197,7 +194,7 @@ void TImprimeEtqClass::registrarImpressao(data::Connection& connection, const QS
     q.param(QStringLiteral("CRACHA")).setText(codigoBarras);
     q.param(QStringLiteral("SEGUNDA_VIA")).setInteger(segundaVia);
     q.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(empresa);
-    q.param(QStringLiteral("DATA_ABATE")).setDateTime(dataAbate);
+    q.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate.date());
     q.execSql();
 }
 

@@ -259,5 +259,28 @@ TEST_F(ImprimeEtqTest, DemoLayoutPrintsTheClassificationLabel) {
                        "A BOVINA RESFRIADA - TRASEIRO       ^FS\r\n"));
 }
 
+// The slaughter date is bound as a day: a time of day on DataAbate still finds the carcass's rows
+// in both demo layouts (they compare with the stored midnight) and registers that carcass.
+TEST_F(ImprimeEtqTest, TimeOfDayOnTheSlaughterDateStillFindsTheCarcass) {
+    const QString cracha = QStringLiteral("0101%1A").arg(QDate::currentDate().toString("ddMMyyyy"));
+    const QString segundasVias =
+        "SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0101%' AND data_abate = current_date "
+        "AND segunda_via = 1 AND data_imp_segunda_via IS NOT NULL";
+    for (const int layout : {1, 2}) {  // field list, template
+        SCOPED_TRACE(layout);
+        exec("UPDATE korva_pec.registro_abate SET segunda_via = NULL, data_imp_segunda_via = NULL");
+        ASSERT_EQ(scalar(segundasVias).toInt(), 0);
+        DispositivoPty impressora;
+        motor_->IDLayout = layout;
+        motor_->DataAbate = QDateTime(QDate::currentDate(), QTime(14, 35, 20));
+        motor_->Config[0] = {0, impressora.caminho(), "1,2,3", false, false, false};
+        motor_->ExecRegistraImpressao = true;
+        imprimir(cracha, false, 1, {}, "A");
+        const QByteArray saida = impressora.ler();
+        EXPECT_EQ(saida.count(" 0101  BANDA A^FS"), 3) << saida.toStdString();
+        EXPECT_EQ(scalar(segundasVias).toInt(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace korva::labels::test
