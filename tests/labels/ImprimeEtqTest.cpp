@@ -38,6 +38,34 @@ const std::vector<CampoTeste> kDoisRegistros = {
     {2, 2, "V", "PESO", "9G999D99", 8}, {2, 3, "C", "^FS", nullptr, 3},
 };
 
+// The station's widgets as they stand at each step of the progress bar.
+struct Passo {
+    bool barraVisivel;
+    int maximo;
+    int valor;
+    bool legendaVisivel;
+    bool operator==(const Passo&) const = default;
+};
+
+// Drives the real widget adapters and notes what the screen shows at every step.
+class BarraObservada : public BarraProgresso {
+  public:
+    BarraObservada(QProgressBar* barra, QLabel* legenda) : barra_(barra), legenda_(legenda), adaptador_(barra) {}
+    void mostrar(int maximo) override { adaptador_.mostrar(maximo); }
+    void avancar() override {
+        adaptador_.avancar();
+        passos << Passo{barra_->isVisible(), barra_->maximum(), barra_->value(), legenda_->isVisible()};
+    }
+    void esconder() override { adaptador_.esconder(); }
+
+    QList<Passo> passos;
+
+  private:
+    QProgressBar* barra_;
+    QLabel* legenda_;
+    BarraProgressoWidget adaptador_;
+};
+
 class ImprimeEtqTest : public LabelTest {
   protected:
     void SetUp() override {
@@ -86,9 +114,12 @@ class ImprimeEtqTest : public LabelTest {
 TEST_F(ImprimeEtqTest, TwoRecordsThreeCopies) {
     criarLayoutCampos(kLayout, kSqlPecas, kDoisRegistros);
     motor_->QtdeEtiqueta = 3;
-    barraWidget_.show();
-    legendaWidget_.show();
-    imprimir();
+    ASSERT_FALSE(barraWidget_.isVisible());  // hidden until the print shows them
+    ASSERT_FALSE(legendaWidget_.isVisible());
+    BarraObservada observada(&barraWidget_, &legendaWidget_);
+    motor_->imprimirEtiquetas(&observada, &legenda_, "0112", false, 0, {}, {});
+    // shown while printing, the bar's maximum the number of copies, one step per label
+    EXPECT_EQ(observada.passos, (QList<Passo>{{true, 3, 1, true}, {true, 3, 2, true}, {true, 3, 3, true}}));
     // the piece cut at TAMANHO; 1234.5 as 1.234,50
     EXPECT_EQ(conteudo(arquivo("p1.prn")), QByteArray("^XATRASE\r\n^FD1.234,50^FS\r\n").repeated(3));
     EXPECT_TRUE(motor_->tempSql().isEmpty());
