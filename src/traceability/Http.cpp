@@ -19,12 +19,17 @@ struct Transferencia {
     curl_off_t recebido = 0;
     curl_off_t enviado = 0;
     bool conectado = false;
-    bool leituraExpirou = false;
 };
+
+// Any byte in either direction restarts the read time-out.
+void movimento(Transferencia* t) {
+    t->ultimoMovimento = Relogio::now();
+}
 
 size_t recebeCorpo(char* dados, size_t tamanho, size_t n, void* usuario) {
     auto* t = static_cast<Transferencia*>(usuario);
     t->resposta.corpo.append(dados, qsizetype(tamanho * n));
+    movimento(t);
     return tamanho * n;
 }
 
@@ -34,24 +39,18 @@ size_t recebeCabecalho(char* dados, size_t tamanho, size_t n, void* usuario) {
     // The last status line wins (an interim "100 Continue" comes before the real one).
     if (linha.startsWith("HTTP/"))
         t->resposta.linhaStatus = QString::fromLatin1(linha);
+    movimento(t);
     return tamanho * n;
 }
 
-// The read time-out: the connection is up and nothing has moved for longer than allowed.
+// Only notes movement (the body going out); the time-out itself is checked by the loop in
+// executaHttp, which wakes often enough to keep it close to the configured value.
 int acompanhaProgresso(void* usuario, curl_off_t, curl_off_t recebido, curl_off_t, curl_off_t enviado) {
     auto* t = static_cast<Transferencia*>(usuario);
-    const Relogio::time_point agora = Relogio::now();
-    if (!t->conectado || recebido != t->recebido || enviado != t->enviado) {
+    if (recebido != t->recebido || enviado != t->enviado) {
         t->recebido = recebido;
         t->enviado = enviado;
-        t->ultimoMovimento = agora;
-        return 0;
-    }
-    if (t->tempoLeituraMs > 0 &&
-        std::chrono::duration_cast<std::chrono::milliseconds>(agora - t->ultimoMovimento).count() >
-            t->tempoLeituraMs) {
-        t->leituraExpirou = true;
-        return 1;  // aborts the transfer
+        movimento(t);
     }
     return 0;
 }
@@ -60,7 +59,7 @@ int acompanhaProgresso(void* usuario, curl_off_t, curl_off_t recebido, curl_off_
 int conexaoPronta(void* usuario, char*, char*, int, int) {
     auto* t = static_cast<Transferencia*>(usuario);
     t->conectado = true;
-    t->ultimoMovimento = Relogio::now();
+    movimento(t);
     return CURL_PREREQFUNC_OK;
 }
 
@@ -76,9 +75,7 @@ bool falhaDeConexao(CURLcode codigo) {
     }
 }
 
-QString textoDoErro(CURLcode codigo, const char* detalhe, long errno_, bool leituraExpirou) {
-    if (codigo == CURLE_ABORTED_BY_CALLBACK && leituraExpirou)
-        return QStringLiteral("Read timed out.");
+QString textoDoErro(CURLcode codigo, const char* detalhe, long errno_) {
     const QString texto = QString::fromUtf8(*detalhe ? detalhe : curl_easy_strerror(codigo));
     if (falhaDeConexao(codigo))
         return QStringLiteral("Socket Error # %1 %2").arg(errno_).arg(texto);
@@ -87,6 +84,9 @@ QString textoDoErro(CURLcode codigo, const char* detalhe, long errno_, bool leit
 
 struct LiberaCurl {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct LiberaMulti {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 struct LiberaLista {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -143,11 +143,45 @@ RespostaHttp executaHttp(const RequisicaoHttp& requisicao) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
 
-    const CURLcode codigo = curl_easy_perform(c);
+    // The multi interface instead of curl_easy_perform: the loop below wakes at least every
+    // 50 ms, so the read time-out fires close to its value (libcurl's progress callback alone
+    // runs too seldom for that).
+    std::unique_ptr<CURLM, LiberaMulti> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
+        throw ErroTransporte(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+    struct Retira {  // the easy handle leaves the multi handle before either is freed
+        CURLM* m;
+        CURL* c;
+        ~Retira() { curl_multi_remove_handle(m, c); }
+    } retira{multi.get(), c};
+
+    constexpr int esperaMs = 50;
+    int ativos = 1;
+    for (;;) {
+        const CURLMcode mc = curl_multi_perform(multi.get(), &ativos);
+        if (mc != CURLM_OK)
+            throw ErroTransporte(QString::fromUtf8(curl_multi_strerror(mc)));
+        if (ativos == 0)
+            break;
+        if (t.conectado && t.tempoLeituraMs > 0 &&
+            std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - t.ultimoMovimento).count() >
+                t.tempoLeituraMs)
+            throw ErroTransporte(QStringLiteral("Read timed out."));
+        const CURLMcode mp = curl_multi_poll(multi.get(), nullptr, 0, esperaMs, nullptr);
+        if (mp != CURLM_OK)
+            throw ErroTransporte(QString::fromUtf8(curl_multi_strerror(mp)));
+    }
+
+    CURLcode codigo = CURLE_OK;
+    int restantes = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &restantes)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == c)
+            codigo = msg->data.result;
+    }
     if (codigo != CURLE_OK) {
         long errno_ = 0;
         curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &errno_);
-        throw ErroTransporte(textoDoErro(codigo, detalhe, errno_, t.leituraExpirou));
+        throw ErroTransporte(textoDoErro(codigo, detalhe, errno_));
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.resposta.status);
     return t.resposta;
