@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -93,14 +96,21 @@ struct Simulador::Impl {
     std::deque<RoteiroPendente> roteiros;
     bool eco = false;
 
+    // Start, stop and pause go through this one mutex: the server, its thread, the pause
+    // thread and the flags below. It is never held while a request is answered, so stopping
+    // (which waits for the answers under way) cannot wait for itself.
+    std::mutex mutexServidor;
     std::string host = "127.0.0.1";
     int porta = 0;
+    bool ativo = false;  // started and not stopped by the owner: a pause may come back
     std::unique_ptr<httplib::Server> servidor;
     std::thread thread;
     std::thread controle;  // pauses asked for over HTTP
 
-    void liga();
-    void desliga();
+    void liga();     // takes mutexServidor
+    void desliga();  // takes mutexServidor
+    void ligaTravado();
+    void pausa(int ms);
     void atende(const httplib::Request& req, httplib::Response& res);
     bool controla(const httplib::Request& req, httplib::Response& res);
     std::optional<Roteiro> proximoRoteiro(const std::string& caminho);
@@ -109,6 +119,14 @@ struct Simulador::Impl {
 };
 
 void Simulador::Impl::liga() {
+    std::lock_guard trava(mutexServidor);
+    ligaTravado();
+}
+
+
+void Simulador::Impl::ligaTravado() {
+    if (servidor)
+        return;
     // A client that gave up (a scripted slow answer) must not kill the process that hosts the
     // simulator when the late answer is written to its closed socket.
     std::signal(SIGPIPE, SIG_IGN);
@@ -129,20 +147,61 @@ void Simulador::Impl::liga() {
     }
     servidor = std::move(s);
     httplib::Server* srv = servidor.get();
-    thread = std::thread([srv] { srv->listen_after_bind(); });
+    auto terminou = std::make_shared<std::atomic<bool>>(false);
+    thread = std::thread([srv, terminou] {
+        srv->listen_after_bind();
+        *terminou = true;
+    });
+    // stop() does nothing to a server that is not listening yet, which would leave the thread
+    // listening for ever: return only once it listens (connections queue in the backlog
+    // meanwhile anyway).
+    while (!srv->is_running() && !*terminou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Simulador::Impl::desliga() {
+    std::unique_ptr<httplib::Server> s;
+    std::thread t;
     {
-        std::lock_guard lock(mutex);
-        parando = true;
+        std::lock_guard trava(mutexServidor);
+        {
+            std::lock_guard lock(mutex);
+            parando = true;
+        }
+        parada.notify_all();
+        s = std::move(servidor);
+        t = std::move(thread);
+        if (s)
+            s->stop();  // closes the listening socket at once
     }
-    parada.notify_all();
-    if (servidor)
-        servidor->stop();
-    if (thread.joinable())
-        thread.join();
-    servidor.reset();
+    // Waiting for the answers under way happens outside the lock: one of them may be a pause
+    // asking for it.
+    if (t.joinable())
+        t.join();
+}
+
+void Simulador::Impl::pausa(int ms) {
+    std::lock_guard trava(mutexServidor);
+    if (pausando || !ativo)
+        return;
+    if (controle.joinable())
+        controle.join();  // the previous pause has ended
+    pausando = true;
+    controle = std::thread([this, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        desliga();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::lock_guard trava(mutexServidor);
+        // An exception must not leave the thread (that ends the process): a port taken
+        // meanwhile leaves the simulator stopped, and says so.
+        try {
+            if (ativo)
+                ligaTravado();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ecotrace-sim: a pausa não voltou a ouvir: %s\n", e.what());
+        }
+        pausando = false;
+    });
 }
 
 bool Simulador::Impl::espera(int ms) {
@@ -218,21 +277,7 @@ bool Simulador::Impl::controla(const httplib::Request& req, httplib::Response& r
             Classificacao{corpo.value("gradingId", 0), corpo.value("gradingName", std::string())};
     } else if (p == "/_sim/pausa" && req.method == "POST") {
         // Answered first; then the listener goes away for a while (connections refused).
-        const int ms = std::max(0, corpo.value("ms", 5000));
-        std::lock_guard lock(mutex);
-        if (!pausando) {
-            if (controle.joinable())
-                controle.join();  // the previous pause has ended
-            pausando = true;
-            controle = std::thread([this, ms] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                desliga();
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                liga();
-                std::lock_guard fim(mutex);
-                pausando = false;
-            });
-        }
+        pausa(std::max(0, corpo.value("ms", 5000)));
     } else {
         res.status = 404;
         res.set_content(R"({"erro":"endereço de controle desconhecido"})", "application/json");
@@ -290,15 +335,23 @@ Simulador::~Simulador() {
 
 int Simulador::iniciar(const std::string& host, int porta) {
     parar();
+    std::lock_guard trava(impl_->mutexServidor);
     impl_->host = host;
     impl_->porta = porta;
-    impl_->liga();
+    impl_->ligaTravado();
+    impl_->ativo = true;
     return impl_->porta;
 }
 
 void Simulador::parar() {
-    if (impl_->controle.joinable())
-        impl_->controle.join();
+    std::thread controle;
+    {
+        std::lock_guard trava(impl_->mutexServidor);
+        impl_->ativo = false;  // a pause under way does not listen again
+        controle = std::move(impl_->controle);
+    }
+    if (controle.joinable())
+        controle.join();
     impl_->desliga();
 }
 
@@ -307,11 +360,11 @@ void Simulador::pausar() {
 }
 
 void Simulador::retomar() {
-    if (!impl_->servidor)
-        impl_->liga();
+    impl_->liga();  // nothing to do when it listens
 }
 
 int Simulador::porta() const {
+    std::lock_guard trava(impl_->mutexServidor);
     return impl_->porta;
 }
 
