@@ -4,7 +4,20 @@
 #include "EcoTraceFixture.h"
 #include "traceability/FMXEcoTrace.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <set>
+#include <stdexcept>
+#include <thread>
 
 namespace korva::traceability::test {
 namespace {
@@ -12,6 +25,76 @@ namespace {
 using ecotrace_sim::Roteiro;
 
 const QString kFalha = QString::fromUtf8("Falha na Execução");
+
+// A loopback HTTPS server whose certificate, made for 127.0.0.1 when the test starts, nobody
+// signed. It counts the TLS handshakes that got through.
+class ServidorTlsAutoassinado {
+  public:
+    ServidorTlsAutoassinado() {
+        if (!dir_.isValid())
+            throw std::runtime_error("no temporary directory");
+        const QString chave = dir_.filePath("chave.pem");
+        const QString certificado = dir_.filePath("certificado.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                  "-nodes", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                  "-days", "1", "-keyout", chave, "-out", certificado});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            throw std::runtime_error("openssl req: " + openssl.readAllStandardError().toStdString());
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        if (!ctx_ || SSL_CTX_use_certificate_file(ctx_, certificado.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(ctx_, chave.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("certificate not loaded");
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            throw std::runtime_error("loopback socket");
+        porta_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { atende(); });
+    }
+    ~ServidorTlsAutoassinado() {
+        ::shutdown(fd_, SHUT_RDWR);  // wakes accept()
+        thread_.join();
+        ::close(fd_);
+        SSL_CTX_free(ctx_);
+    }
+    int porta() const { return porta_; }
+    int apertosDeMao() const { return apertos_; }
+
+  private:
+    void atende() {
+        for (;;) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0)
+                return;
+            SSL* ssl = SSL_new(ctx_);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                ++apertos_;
+                char pedido[4096];
+                (void)SSL_read(ssl, pedido, sizeof pedido);
+                const char resposta[] =
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n"
+                    "Connection: close\r\n\r\n{\"success\":true}";
+                (void)SSL_write(ssl, resposta, int(sizeof resposta - 1));
+                SSL_shutdown(ssl);
+            }
+            SSL_free(ssl);
+            ::close(c);
+        }
+    }
+
+    QTemporaryDir dir_;
+    SSL_CTX* ctx_ = nullptr;
+    int fd_ = -1;
+    int porta_ = 0;
+    std::atomic<int> apertos_{0};
+    std::thread thread_;
+};
 
 class FalhasTest : public EcoTraceTest {
   protected:
@@ -127,6 +210,27 @@ TEST_F(FalhasTest, ServiceThatStopsListeningIsRefusedAndCountedAsNotFound) {
     ASSERT_EQ(l.size(), 4u);
     EXPECT_TRUE(l[0].mensagem.endsWith(QString::fromUtf8("Socket Error - Servidor não Localizado")));
     EXPECT_EQ(l[3].situacao, "Executada");
+}
+
+TEST_F(FalhasTest, HttpsVerifiesCertificatesAndAnUnsignedOneFailsEveryAttempt) {
+    ServidorTlsAutoassinado tls;
+    connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = :URL "
+                                       "WHERE nome_recurso = 'AtualizaPesoResgate'"),
+                        {{QStringLiteral("URL"),
+                          QStringLiteral("https://127.0.0.1:%1/Ecotrace/AtualizaPesoResgate").arg(tls.porta())}});
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_FALSE(c.AtualizaPesoResgateEcotraceMETODO(q.get()));
+    EXPECT_EQ(tls.apertosDeMao(), 0);
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    for (const LinhaLog& linha : l) {
+        EXPECT_EQ(linha.situacao, kFalha);
+        // libcurl's own text, e.g. "SSL certificate problem: self-signed certificate"
+        EXPECT_TRUE(linha.mensagem.startsWith("SSL certificate problem")) << linha.mensagem.toStdString();
+        EXPECT_FALSE(linha.retorno.isNull());
+    }
 }
 
 TEST_F(FalhasTest, ReadTimeOutIsLoggedWithTheTransportsTextAndTheNextAttemptGoesThrough) {
