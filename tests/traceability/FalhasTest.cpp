@@ -2,6 +2,7 @@
 // answers that are not JSON or blank.
 
 #include "EcoTraceFixture.h"
+#include "traceability/Erros.h"
 #include "traceability/FMXEcoTrace.h"
 
 #include <QProcess>
@@ -169,6 +170,78 @@ INSTANTIATE_TEST_SUITE_P(
                                     "campo \"peso\" inválido em C:\\x"}),
     [](const auto& p) { return std::string(p.param.nome); });
 
+// The token request of the operations: an error status gives the body's "error", else its
+// "message", else "Autenticação falhou: " and the body.
+class TokenErroTest : public FalhasTest, public ::testing::WithParamInterface<CorpoErroCase> {};
+
+TEST_P(TokenErroTest, ErrorBodyOfTheTokenRequestGivesTheLoggedMessage) {
+    const CorpoErroCase& c = GetParam();
+    sim_.programa("/Ecotrace/Autenticacao", Roteiro::erro(c.status, c.corpo), 3);
+    auto q = umaLinha();
+    TFMXEcoTrace cliente;
+    vincula(cliente);
+    EXPECT_FALSE(cliente.AtualizaPesoEcotraceMETODO(q.get()));
+    EXPECT_TRUE(sim_.requisicoes("/Ecotrace/AtualizaPeso").empty());
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    for (const LinhaLog& linha : l) {
+        EXPECT_EQ(linha.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(linha.situacao, kFalha);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpos, TokenErroTest,
+    ::testing::Values(CorpoErroCase{"error", 401, R"({"error":"E","message":"M"})", "E"},
+                      CorpoErroCase{"message", 403, R"({"message":"Conta bloqueada","code":3})", "Conta bloqueada"},
+                      CorpoErroCase{"semMembro", 500, R"({"code":3})", R"(Autenticação falhou: {"code":3})"},
+                      CorpoErroCase{"texto", 502, "Bad Gateway", "Autenticação falhou: Bad Gateway"}),
+    [](const auto& p) { return std::string(p.param.nome); });
+
+TEST_F(FalhasTest, ScheduleFailuresCarryTheSchedulePrefix) {
+    sim_.programa("/Ecotrace/EscalaAbate", Roteiro::erro(500, R"({"error":"Falha interna"})"), 3);
+    auto escala = consulta("SELECT 22 AS quantidade");
+    auto notas = consulta("SELECT 'K1'::varchar AS chave_acesso");
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_FALSE(c.EscalaAbateEcotraceMETODO(escala.get(), notas.get()));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 3u);
+    for (const LinhaLog& linha : l)
+        EXPECT_EQ(linha.mensagem, QString::fromUtf8("Não foi possível fechar a Escala de Abate porque houve falha na "
+                                                    "comunicação! Por favor, contacte o Setor de TI!\rFalha interna"));
+}
+
+TEST_F(FalhasTest, DeadWeightCancelWithoutTokenLogsTheLastAnswerAndRaisesWhatFailsAfterwards) {
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    ASSERT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    const QString anterior = c.MSGRetorno();
+    ASSERT_FALSE(anterior.isEmpty());
+    exec("DELETE FROM korva_mat.integracao_log");
+
+    // no token after three refusals: one row with the answer kept from before
+    sim_.programa("/Ecotrace/Autenticacao", Roteiro::erro(500, R"({"error":"x"})"), 3);
+    EXPECT_FALSE(c.CancelaPesoMortoEcotraceMETODO());
+    auto l = logs();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[3].envio, QString::fromUtf8("Problema com a geração do Token"));
+    EXPECT_EQ(l[3].retorno.toString(), anterior);
+    EXPECT_TRUE(sim_.requisicoes("/Ecotrace/CancelaPesoMorto").empty());
+
+    // a token answer without "token" and a refused request reach the caller
+    sim_.programa("/Ecotrace/Autenticacao", Roteiro::erro(200, R"({"success":true})"));
+    EXPECT_THROW(c.CancelaPesoMortoEcotraceMETODO(), ErroJson);
+    sim_.programa("/Ecotrace/CancelaPesoMorto", Roteiro::erro(409, R"({"error":"Peso já cancelado"})"));
+    try {
+        c.CancelaPesoMortoEcotraceMETODO();
+        ADD_FAILURE() << "no error raised";
+    } catch (const ErroEcoTrace& e) {
+        EXPECT_STREQ(e.what(), "Peso já cancelado");
+    }
+}
+
 TEST_F(FalhasTest, UnreachableServiceIsTheServerNotFoundOnEveryAttempt) {
     apontaRegistro(QStringLiteral("http://127.0.0.1:%1").arg(ecotrace_sim::portaLivre()));
     auto q = umaLinha();
@@ -312,6 +385,13 @@ TEST_F(FalhasTest, GradingAnswerOtherThan200IsAFailureAndTheAnswerStaysEmpty) {
     ASSERT_EQ(logs().size(), 3u);
     EXPECT_EQ(logs()[0].mensagem,
               QString::fromUtf8("Autenticação falhou. Código: 401 Mensagem:  Erro desconhecido"));
+
+    // ... and with a "message" member
+    exec("DELETE FROM korva_mat.integracao_log");
+    sim_.programa("/auth/get-token", Roteiro::erro(403, R"({"message":"Conta sem acesso"})"), 3);
+    EXPECT_FALSE(c.ConsultaSequencialMETODO_IA(QDate(2024, 3, 5), "12", 2, resposta));
+    ASSERT_EQ(logs().size(), 3u);
+    EXPECT_EQ(logs()[0].mensagem, QString::fromUtf8("Autenticação falhou. Código: 403 Mensagem: Conta sem acesso"));
 }
 
 }  // namespace
