@@ -101,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT 'NF 1; NF 2'::varchar(40) AS forn_nfs, 9.75::double precision AS nr_sequencial",
             correlacionamento,
             R"({"v_dt_abate":null,"v_forn_cpf_cnpj":"","v_forn_ie":"","v_forn_nfes":"NF\u00201\u003B\u0020NF\u00202",)"
-            R"("v_nr_lote_abate":"","v_nr_sequencial":10,"v_nr_sequencial_final":0,"v_nr_escala_abate":0})"}),
+            R"("v_nr_lote_abate":"","v_nr_sequencial":10,"v_nr_sequencial_final":0,"v_nr_escala_abate":0})"},
+        MapaCase{"correlacionamentoCompleto",
+                 "SELECT timestamp '2024-03-05 00:00:00' AS data_abate,"
+                 "       '12.345.678/0001-90'::varchar(18) AS st_forn_cpf_cnpj, 'ISENTO'::varchar(20) AS st_forn_ie,"
+                 "       'NF 1'::varchar(40) AS forn_nfs, '3187-7'::varchar(20) AS nr_lote_abate,"
+                 "       12 AS nr_sequencial, 40 AS nr_sequencial_final, 551 AS id_escala_abate",
+                 correlacionamento,
+                 R"({"v_dt_abate":"2024-03-05","v_forn_cpf_cnpj":"12.345.678/0001-90","v_forn_ie":"ISENTO",)"
+                 R"("v_forn_nfes":"NF\u00201","v_nr_lote_abate":"3187-7","v_nr_sequencial":12,)"
+                 R"("v_nr_sequencial_final":40,"v_nr_escala_abate":551})"}),
     [](const auto& p) { return std::string(p.param.nome); });
 
 using MapeamentoDbTest = EcoTraceTest;
