@@ -23,6 +23,13 @@ QByteArray corpoAutenticacao(const TFMXAutenticacao& credenciais) {
     return o.json().toUtf8();
 }
 
+// The headers of both traceability token requests.
+void preparaPedidoDeToken(ClienteHttpClassico& http) {
+    http.limpaCabecalhos();
+    http.adicionaCabecalho("Cache-Control", "no-cache");
+    http.adicionaCabecalho("Content-Type", "application/json");
+}
+
 QString tokenDaResposta(const QString& resposta) {
     return JsonValor::lerObjeto(resposta).membro(QStringLiteral("token")).comoTexto();
 }
@@ -30,9 +37,7 @@ QString tokenDaResposta(const QString& resposta) {
 }  // namespace
 
 QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO() {
-    http_.limpaCabecalhos();
-    http_.adicionaCabecalho("Cache-Control", "no-cache");
-    http_.adicionaCabecalho("Content-Type", "application/json");
+    preparaPedidoDeToken(http_);
     const TFMXAutenticacao credenciais(vinculo_, codigoEmpresa_, kEcotrace, 0);
     const QByteArray corpo = corpoAutenticacao(credenciais);
 
@@ -53,9 +58,7 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO() {
 }
 
 QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO() {
-    http_.limpaCabecalhos();
-    http_.adicionaCabecalho("Cache-Control", "no-cache");
-    http_.adicionaCabecalho("Content-Type", "application/json");
+    preparaPedidoDeToken(http_);
     const TFMXAutenticacao credenciais(vinculo_, codigoEmpresa_, kEcotrace, 0);
     const QByteArray corpo = corpoAutenticacao(credenciais);
     const QString falhou = QStringLiteral("Autenticação falhou: ");

@@ -131,6 +131,34 @@ class LeitorSax : public nlohmann::json_sax<nlohmann::ordered_json> {
 
 }  // namespace
 
+bool acrescentaEscapeCurto(QString& destino, char16_t c) {
+    switch (c) {
+        case u'\b':
+            destino += QStringLiteral("\\b");
+            return true;
+        case u'\t':
+            destino += QStringLiteral("\\t");
+            return true;
+        case u'\n':
+            destino += QStringLiteral("\\n");
+            return true;
+        case u'\f':
+            destino += QStringLiteral("\\f");
+            return true;
+        case u'\r':
+            destino += QStringLiteral("\\r");
+            return true;
+        case u'"':
+            destino += QStringLiteral("\\\"");
+            return true;
+        case u'\\':
+            destino += QStringLiteral("\\\\");
+            return true;
+        default:
+            return false;
+    }
+}
+
 QString escapaTextoJson(const QString& texto) {
     QString s;
     s.reserve(texto.size() + 2);
@@ -138,38 +166,14 @@ QString escapaTextoJson(const QString& texto) {
     char16_t anterior = 0;
     for (const QChar qc : texto) {
         const char16_t c = qc.unicode();
-        switch (c) {
-            case u'\b':
-                s += QStringLiteral("\\b");
-                break;
-            case u'\t':
-                s += QStringLiteral("\\t");
-                break;
-            case u'\n':
-                s += QStringLiteral("\\n");
-                break;
-            case u'\f':
-                s += QStringLiteral("\\f");
-                break;
-            case u'\r':
-                s += QStringLiteral("\\r");
-                break;
-            case u'"':
-                s += QStringLiteral("\\\"");
-                break;
-            case u'\\':
-                s += QStringLiteral("\\\\");
-                break;
-            case u'/':
-                // "</" would close a script element in a page that embeds the text.
-                s += anterior == u'<' ? QStringLiteral("\\/") : QStringLiteral("/");
-                break;
-            default:
-                if (passaSemEscape(c))
-                    s += qc;
-                else
-                    s += QStringLiteral("\\u") +
-                         QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
+        if (c == u'/') {
+            // "</" would close a script element in a page that embeds the text.
+            s += anterior == u'<' ? QStringLiteral("\\/") : QStringLiteral("/");
+        } else if (!acrescentaEscapeCurto(s, c)) {
+            if (passaSemEscape(c))
+                s += qc;
+            else
+                s += QStringLiteral("\\u") + QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
         }
         anterior = c;
     }

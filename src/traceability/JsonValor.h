@@ -45,6 +45,8 @@ class JsonValor {
     // was written there ("480.50" stays "480.50"), other numbers in decimal; true/false, null;
     // objects and lists in the module's text form.
     QString comoTexto() const;
+    // For the station's reading of the grading answer ("code" as a boolean, "gradingId" as an
+    // integer).
     qint64 comoInteiro() const;  // raises ErroJson for what is not a number
     bool comoBooleano() const;   // raises ErroJson for what is not a boolean
 
@@ -71,6 +73,10 @@ class JsonValor {
 // "<"; letters, digits, ! $ ' ( ) * - . _ and @ pass; everything else (the blank included) is
 // \u with four upper-case hexadecimal digits of its UTF-16 code.
 QString escapaTextoJson(const QString& texto);
+
+// Appends the JSON short escape of c (\b \t \n \f \r \" \\) and answers true; false, with
+// nothing appended, for any other character. Both of the module's escapers start with it.
+bool acrescentaEscapeCurto(QString& destino, char16_t c);
 
 // A floating-point number as the text form writes it: two decimals, a point, no grouping.
 QString numeroDuasCasas(double valor);
