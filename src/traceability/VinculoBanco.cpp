@@ -4,19 +4,6 @@
 
 namespace korva::traceability {
 
-VinculoBanco::VinculoBanco(const VinculoBanco& outro)
-    : conexao_(outro.conexao_), nome_(outro.nome_), isDBX_(outro.isDBX_) {}
-
-VinculoBanco& VinculoBanco::operator=(const VinculoBanco& outro) {
-    if (this != &outro) {
-        conexao_ = outro.conexao_;
-        nome_ = outro.nome_;
-        isDBX_ = outro.isDBX_;
-        propria_.reset();
-    }
-    return *this;
-}
-
 VinculoBanco::~VinculoBanco() = default;
 
 bool VinculoBanco::setConexao(data::Connection* conexao) {
@@ -36,6 +23,12 @@ bool VinculoBanco::setNomeBanco(const QString& nome) {
     conexao_ = nullptr;
     isDBX_ = false;
     propria_.reset();
+    if (!nome_.isEmpty()) {
+        propria_ = std::make_shared<data::Connection>();
+        data::ConnectionSettings s;
+        s.server = nome_;  // a service name or a connection string, as the session's SERVER NAME
+        propria_->setSettings(s);
+    }
     return true;
 }
 
@@ -44,14 +37,8 @@ data::Connection& VinculoBanco::conexao() {
         return *conexao_;
     if (nome_.isEmpty())
         throw ErroEcoTrace(QStringLiteral("Conexão com o banco de dados não informada."));
-    if (!propria_) {
-        auto c = std::make_unique<data::Connection>();
-        data::ConnectionSettings s;
-        s.server = nome_;  // a service name or a connection string, as the session's SERVER NAME
-        c->setSettings(s);
-        c->open();
-        propria_ = std::move(c);
-    }
+    if (!propria_->isOpen())
+        propria_->open();
     return *propria_;
 }
 

@@ -4,6 +4,7 @@
 #include "traceability/Erros.h"
 #include "traceability/FMXAutenticacao.h"
 #include "traceability/FMXRecursosAPI.h"
+#include "traceability/VinculoBanco.h"
 
 namespace korva::traceability::test {
 namespace {
@@ -51,6 +52,29 @@ TEST_F(RegistroTest, MissingApiLeavesEmptyValuesOrRaisesUnderTheNamedBinding) {
     EXPECT_FALSE(nomeado.IsDBX());
     EXPECT_EQ(nomeado.DBNAME(), database_->settings().server);
     EXPECT_EQ(nomeado.BASEURL, urlBase());
+}
+
+TEST_F(RegistroTest, NamedBindingOpensOneConnectionThatItsCopiesShare) {
+    VinculoBanco vinculo;
+    vinculo.setNomeBanco(database_->settings().server);
+    const VinculoBanco copia = vinculo;  // as a credential read or a resource lookup takes it
+    TFMXAutenticacao credenciais(copia, 1, "ECOTRACE", 0);
+    EXPECT_FALSE(credenciais.BASEURL.isEmpty());
+    EXPECT_TRUE(vinculo.compartilhaConexao(copia));
+    auto pid = [](VinculoBanco v) {
+        data::Query q(v.conexao());
+        q.sql() << "SELECT pg_backend_pid() AS pid";
+        return q.queryValue().toInt();
+    };
+    const int primeiro = pid(vinculo);
+    EXPECT_EQ(pid(copia), primeiro);
+    EXPECT_EQ(pid(vinculo), primeiro);
+
+    // a binding set on its own has its own connection
+    VinculoBanco outro;
+    outro.setNomeBanco(database_->settings().server);
+    EXPECT_FALSE(outro.compartilhaConexao(vinculo));
+    EXPECT_NE(pid(outro), primeiro);
 }
 
 TEST_F(RegistroTest, LookupsAnswerTheTrimmedAddressAndRememberTheResourceId) {
