@@ -3,6 +3,7 @@
 
 #include "EcoTraceFixture.h"
 #include "traceability/Erros.h"
+#include "traceability/ClientesHttp.h"
 #include "traceability/FMXEcoTrace.h"
 
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -304,6 +307,39 @@ TEST_F(FalhasTest, HttpsVerifiesCertificatesAndAnUnsignedOneFailsEveryAttempt) {
         EXPECT_TRUE(linha.mensagem.startsWith("SSL certificate problem")) << linha.mensagem.toStdString();
         EXPECT_FALSE(linha.retorno.isNull());
     }
+}
+
+TEST_F(FalhasTest, SimulatorSurvivesAPauseWhosePortIsTakenMeanwhile) {
+    const int porta = sim_.porta();
+    ClienteHttpClassico http;
+    http.post(urlBase() + "/_sim/pausa", R"({"ms":300})");
+    auto espera = [](const std::function<bool()>& pronto) {  // at most 5 s
+        for (int i = 0; i < 500; ++i) {
+            if (pronto())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int sim = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);  // our own request's TIME_WAIT
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(porta));
+    // the port is taken as soon as the simulator lets it go, so it cannot listen again
+    ASSERT_TRUE(espera([&] {
+        return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
+    }));
+    ASSERT_TRUE(espera([&] { return !sim_.emPausa(); }));
+    ::close(fd);
+
+    sim_.retomar();
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_TRUE(c.AtualizaPesoEcotraceMETODO(q.get()));
 }
 
 TEST_F(FalhasTest, ReadTimeOutIsLoggedWithTheTransportsTextAndTheNextAttemptGoesThrough) {

@@ -363,6 +363,11 @@ void Simulador::retomar() {
     impl_->liga();  // nothing to do when it listens
 }
 
+bool Simulador::emPausa() const {
+    std::lock_guard trava(impl_->mutexServidor);
+    return impl_->pausando;
+}
+
 int Simulador::porta() const {
     std::lock_guard trava(impl_->mutexServidor);
     return impl_->porta;

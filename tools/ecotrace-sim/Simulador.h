@@ -71,6 +71,9 @@ class Simulador {
     // Stops listening, so that connections are refused, until retomar().
     void pausar();
     void retomar();
+    // A pause asked for over POST /_sim/pausa is under way (it ends by listening again, or,
+    // when the port was taken meanwhile, by staying stopped until retomar()).
+    bool emPausa() const;
 
     int porta() const;
     std::string urlBase() const;  // "http://127.0.0.1:<port>"
