@@ -38,6 +38,25 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+QString valueText(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return v.toString();
+    }
+}
+
 // ---- Field -------------------------------------------------------------------------------
 
 const QString& Field::name() const {
@@ -57,23 +76,7 @@ bool Field::isNull() const {
 }
 
 QString Field::asString() const {
-    const QVariant v = value();
-    if (v.isNull())
-        return {};
-    switch (v.typeId()) {
-        case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        }
-        case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        default:
-            return v.toString();
-    }
+    return valueText(value());
 }
 
 int Field::asInteger() const {

@@ -124,4 +124,8 @@ class DataSet {
 // Whether two field values are the same (NULL equals only NULL; numbers by value).
 bool sameValue(const QVariant& a, const QVariant& b);
 
+// A field value as the module shows it: NULL as empty text, dates as dd/mm/yyyy (with
+// hh:mm:ss when there is a time of day), floats in their shortest form.
+QString valueText(const QVariant& value);
+
 }  // namespace korva::data

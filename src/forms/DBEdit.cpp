@@ -1,6 +1,5 @@
 #include "DBEdit.h"
 
-#include "DataSetModel.h"
 #include "data/DataSet.h"
 
 namespace korva::forms {
@@ -29,7 +28,7 @@ void DBEdit::mostrar() {
         clear();
         return;
     }
-    setText(textoDoValor(dataSet_->currentValue(coluna)));
+    setText(data::valueText(dataSet_->currentValue(coluna)));
     setCursorPosition(0);
 }
 

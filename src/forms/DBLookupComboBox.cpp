@@ -1,6 +1,5 @@
 #include "DBLookupComboBox.h"
 
-#include "DataSetModel.h"
 #include "Protegido.h"
 #include "data/DataSet.h"
 
@@ -43,7 +42,7 @@ void DBLookupComboBox::recarregar() {
     const int coluna = lista_->fieldIndex(campoLista_);
     if (lista_->isActive() && coluna >= 0) {
         for (int linha = 0; linha < lista_->recordCount(); ++linha)
-            addItem(textoDoValor(lista_->valueAt(linha, coluna)));
+            addItem(data::valueText(lista_->valueAt(linha, coluna)));
     }
     sincronizando_ = false;
     seguirLista();

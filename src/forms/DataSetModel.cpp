@@ -11,25 +11,6 @@
 
 namespace korva::forms {
 
-QString textoDoValor(const QVariant& valor) {
-    if (valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-        case QMetaType::QDateTime: {
-            const QDateTime dt = valor.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        }
-        case QMetaType::QDate:
-            return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
-        default:
-            return valor.toString();
-    }
-}
-
 DataSetModel::DataSetModel(data::DataSet& dataSet, std::vector<ColunaGrade> colunas, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet), escolhidas_(std::move(colunas)) {
     inscricao_ = dataSet_.subscribe([this](data::DataSetChange m) { aoMudar(int(m)); });
@@ -101,7 +82,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole)
-        return textoDoValor(valor);
+        return data::valueText(valor);
     return {};
 }
 

@@ -25,9 +25,6 @@ struct ColunaGrade {
     bool caixa = false;  // a check box for a 0/1 field
 };
 
-// A field value as the screens show it: empty for NULL, dates dd/mm/yyyy [hh:mm:ss].
-QString textoDoValor(const QVariant& valor);
-
 class DataSetModel : public QAbstractTableModel {
   public:
     explicit DataSetModel(data::DataSet& dataSet, std::vector<ColunaGrade> colunas = {},

@@ -169,7 +169,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
                 cdsMain.first();
                 for (int linha = 0; linha < cdsMain.recordCount(); ++linha) {
                     if (cdsMain.recordCount() == 1 || cdsMain.valueAt(linha, sel).toInt() == 1)
-                        lista << forms::textoDoValor(cdsMain.valueAt(linha, cdsMain.field(coluna).index()));
+                        lista << data::valueText(cdsMain.valueAt(linha, cdsMain.field(coluna).index()));
                 }
             } else {
                 lista << cdsMain.field(coluna).asString();

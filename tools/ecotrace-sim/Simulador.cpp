@@ -191,7 +191,7 @@ void Simulador::Impl::pausa(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         desliga();
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        std::lock_guard trava(mutexServidor);
+        std::lock_guard travaThread(mutexServidor);
         // An exception must not leave the thread (that ends the process): a port taken
         // meanwhile leaves the simulator stopped, and says so.
         try {
