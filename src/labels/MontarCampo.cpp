@@ -37,6 +37,7 @@ CategoriaCampo categoriaDoTipo(data::FieldType tipo) {
         case FieldType::Date:
             return CategoriaCampo::DataHora;
         case FieldType::String:
+        case FieldType::Memo:  // text: what substr, ||, upper, to_char and literals give
             return CategoriaCampo::Texto;
         default:
             return CategoriaCampo::Nenhuma;

@@ -29,9 +29,9 @@ struct CampoLayout {
 enum class CategoriaCampo { Numero, DataHora, Texto, Nenhuma };
 
 // How a column of the layout's statement renders. Whole numbers up to 32 bits and binary
-// floating point are numbers; timestamps and dates are date-times; varchar is text. The others
-// (64-bit and unconstrained numeric, text of unbounded length, time, binary) have no rendering
-// and the field is left out.
+// floating point are numbers; timestamps and dates are date-times; varchar, char and text are
+// text (cut or padded to the field's width like any text). The others (64-bit and unconstrained
+// numeric, time, boolean, binary) have no rendering and the field is left out.
 CategoriaCampo categoriaDoTipo(data::FieldType tipo);
 
 // The column expression of one field, with its alias; none when a variable field's type has no

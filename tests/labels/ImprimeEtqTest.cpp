@@ -50,7 +50,8 @@ struct Passo {
 // Drives the real widget adapters and notes what the screen shows at every step.
 class BarraObservada : public BarraProgresso {
   public:
-    BarraObservada(QProgressBar* barra, QLabel* legenda) : barra_(barra), legenda_(legenda), adaptador_(barra) {}
+    BarraObservada(QProgressBar* barra, QLabel* legenda)
+        : barra_(barra), legenda_(legenda), adaptador_(barra) {}
     void mostrar(int maximo) override { adaptador_.mostrar(maximo); }
     void avancar() override {
         adaptador_.avancar();
@@ -290,12 +291,90 @@ TEST_F(ImprimeEtqTest, DemoLayoutPrintsTheClassificationLabel) {
                        "A BOVINA RESFRIADA - TRASEIRO       ^FS\r\n"));
 }
 
+// Columns built with functions and operators come back as text (unbounded): they print like
+// varchar, cut or padded to the field's width.
+TEST_F(ImprimeEtqTest, TextColumnsPrintCutAndPaddedLikeVarchar) {
+    const char* sql = R"(
+SELECT v.origem::numeric(8,0) AS origem,
+       substr(v.peca, 1, 4) AS "SUBSTR",
+       v.peca || '-' || v.origem AS "CONCAT",
+       upper(v.peca) AS "UPPER",
+       trim('  ' || v.peca || '  ') AS "TRIM",
+       to_char(CAST(:DATA_ABATE AS timestamp(0)), 'DDMMYYYY') AS "TO_CHAR",
+       coalesce(v.obs, 'SEM OBS') AS "COALESCE",
+       'LITERAL' AS "LITERAL",
+       CAST(:CRACHA AS varchar(30)) AS "CRACHA",
+       CAST(:EMPRESA AS numeric(5,0)) AS "EMPRESA"
+  FROM (VALUES (1, 'traseiro', NULL)) AS v(origem, peca, obs))";
+    const QByteArray data = QDate::currentDate().toString("ddMMyyyy").toLatin1();
+    const struct {
+        const char* coluna;
+        int tamanho;
+        QByteArray esperado;
+    } casos[] = {
+        {"SUBSTR", 6, "tras  "},    {"CONCAT", 5, "trase"}, {"UPPER", 8, "TRASEIRO"},
+        {"TRIM", 10, "traseiro  "}, {"TO_CHAR", 8, data},   {"COALESCE", 7, "SEM OBS"},
+        {"LITERAL", 3, "LIT"},
+    };
+    std::vector<CampoTeste> campos;
+    QByteArray esperado;
+    int registro = 0;
+    for (const auto& c : casos) {
+        ++registro;
+        campos.push_back({registro, 1, "C", "[", nullptr, 1});
+        campos.push_back({registro, 2, "V", c.coluna, nullptr, c.tamanho});
+        campos.push_back({registro, 3, "C", "]", nullptr, 1});
+        esperado += "[" + c.esperado + "]\r\n";
+    }
+    criarLayoutCampos(kLayout, QString::fromUtf8(sql), campos);
+    imprimir();
+    EXPECT_EQ(conteudo(arquivo("p1.prn")), esperado);
+}
+
+// Demo layout 1 with its badge and bar code columns left as the text that substr and || give:
+// the same label as the demo layout's.
+TEST_F(ImprimeEtqTest, DemoLayoutWithoutItsVarcharCastsPrintsTheSameLabel) {
+    QString sql = scalar("SELECT sql FROM korva_ven.layout_exp WHERE id_layout_exp = 1").toString();
+    ASSERT_EQ(sql.count("c.cracha::varchar(4)"), 1);
+    ASSERT_EQ(sql.count("b.banda)::varchar(13)"), 1);
+    sql.replace("c.cracha::varchar(4)", "c.cracha").replace("b.banda)::varchar(13)", "b.banda)");
+    connection_.execute(
+        "INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql) "
+        "VALUES (:ID, 'TESTE', 1, 0, :SQL)",
+        {{"ID", kLayout}, {"SQL", sql}});
+    exec(QStringLiteral(
+             "INSERT INTO korva_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem) "
+             "SELECT 99990100 + ordem, %1, ordem FROM korva_ven.layout_exp_registro "
+             "WHERE id_layout_exp = 1")
+             .arg(kLayout));
+    exec(
+        QStringLiteral("INSERT INTO korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, "
+                       "ordem, tipo, conteudo, formato, tamanho, nome) "
+                       "SELECT 99990200 + row_number() OVER (), 99990100 + r.ordem, c.ordem, c.tipo, "
+                       "c.conteudo, c.formato, c.tamanho, c.nome "
+                       "FROM korva_ven.layout_exp_campo c JOIN korva_ven.layout_exp_registro r "
+                       "USING (id_layout_exp_registro) WHERE r.id_layout_exp = 1")
+            .arg(kLayout));
+    const QString hoje = QDate::currentDate().toString("ddMMyyyy");
+    motor_->Config[0].Pecas = "1,2,3";
+    motor_->IDLayout = 1;
+    imprimir("0101" + hoje + "A", false, 0, {}, "A");
+    const QByteArray daDemo = conteudo(arquivo("p1.prn"));
+    motor_->IDLayout = kLayout;
+    imprimir("0101" + hoje + "A", false, 0, {}, "A");
+    const QByteArray semCasts = conteudo(arquivo("p1.prn"));
+    EXPECT_EQ(semCasts.count("  CRACH\xC1 0101  BANDA A^FS\r\n"), 3) << semCasts.toStdString();
+    EXPECT_EQ(semCasts.count("^FD0101" + hoje.toLatin1() + "A^FS\r\n"), 3) << semCasts.toStdString();
+    EXPECT_EQ(semCasts, daDemo);
+}
+
 // The slaughter date is bound as a day: a time of day on DataAbate still finds the carcass's rows
 // in both demo layouts (they compare with the stored midnight) and registers that carcass.
 TEST_F(ImprimeEtqTest, TimeOfDayOnTheSlaughterDateStillFindsTheCarcass) {
     const QString cracha = QStringLiteral("0101%1A").arg(QDate::currentDate().toString("ddMMyyyy"));
     const QString segundasVias =
-        "SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0101%' AND data_abate = current_date "
+        "SELECT count(*) FROM korva_pec.registro_abate WHERE cracha LIKE '0101%' AND data_abate = "
+        "current_date "
         "AND segunda_via = 1 AND data_imp_segunda_via IS NOT NULL";
     for (const int layout : {1, 2}) {  // field list, template
         SCOPED_TRACE(layout);

@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "NULLIF(RPAD(NULLIF('X', ''), NULL), '') AS X1"},
                       Caso{"bigint_skipped", {"1", "V", "N", "", 3}, FieldType::Int64, nullptr},
                       Caso{"unconstrained_numeric_skipped", {"1", "V", "N", "", 3}, FieldType::Bcd, nullptr},
-                      Caso{"unbounded_text_skipped", {"1", "V", "N", "", 3}, FieldType::Memo, nullptr},
+                      // text of unbounded length (substr, ||, literals) is text like varchar
+                      Caso{"unbounded_text",
+                           {"4", "V", "CRACHA", "", 4},
+                           FieldType::Memo,
+                           "NULLIF(RPAD(NULLIF(\"CRACHA\"::text, ''), 4), '') AS X4"},
+                      Caso{"boolean_skipped", {"1", "V", "N", "", 3}, FieldType::Boolean, nullptr},
+                      Caso{"bytea_skipped", {"1", "V", "N", "", 3}, FieldType::Bytes, nullptr},
                       Caso{"time_skipped", {"1", "V", "N", "", 3}, FieldType::Time, nullptr}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
