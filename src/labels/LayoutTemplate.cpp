@@ -92,7 +92,7 @@ void vincularParametros(data::Query& q, const TParametrosEtiquetaList& lista, co
 QString preencher(const QString& modelo, data::Query& q) {
     QString texto = modelo;
     for (int i = 0; i < q.fieldCount(); ++i) {
-        const QString coluna = q.fieldDef(i).name;
+        const QString coluna = nomeNoModelo(q.fieldDef(i).name);
         const QString valor = q.field(i).asString();
         texto = substituirMarcador(texto, coluna, valor);
         texto = substituirMarcadorUnicode(texto, coluna, valor);

@@ -16,6 +16,10 @@ QString substituir(const QString& texto, const QString& marcador, const QString&
 
 }  // namespace
 
+QString nomeNoModelo(const QString& coluna) {
+    return coluna == coluna.toLower() ? coluna.toUpper() : coluna;
+}
+
 QString substituirMarcador(const QString& texto, const QString& coluna, const QString& valor) {
     return substituir(texto, QStringLiteral("<<") + coluna + QStringLiteral(">>"), valor);
 }

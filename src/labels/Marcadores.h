@@ -6,6 +6,12 @@
 
 namespace korva::labels {
 
+// The column's name as the layout's placeholders spell it. Layouts were written for a database
+// that folds unquoted names to upper case, where PostgreSQL folds them to lower case: a name that
+// came back all in lower case is the upper-case name the layout was written for. A quoted name in
+// mixed or upper case stays as written.
+QString nomeNoModelo(const QString& coluna);
+
 // Looks for the placeholder in the column's own case; when it is there, replaces every
 // occurrence of it in any case. A placeholder written only in another case stays as it is.
 QString substituirMarcador(const QString& texto, const QString& coluna, const QString& valor);

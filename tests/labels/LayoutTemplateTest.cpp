@@ -85,6 +85,24 @@ TEST_F(LayoutTemplateTest, EveryRowOncePerPrintingEntryInUtf8) {
     EXPECT_FALSE(barraWidget_.isVisible());
 }
 
+// The server answers unquoted aliases in lower case; the placeholders are written in the upper
+// case the layouts were made for. A quoted name keeps its own case.
+TEST_F(LayoutTemplateTest, UnquotedAliasesFillUpperCasePlaceholders) {
+    criarLayoutTemplate(kLayout + 1, R"(
+SELECT v.origem::numeric(8,0) AS origem, v.peca AS PECA, v.hex AS Hex, v.peso AS "Peso",
+       CAST(:CRACHA AS varchar(30)) AS cracha
+  FROM (VALUES (1, 'TRASEIRO', '4100', 12)) AS v(origem, peca, hex, peso)
+ WHERE CAST(:EMPRESA AS numeric(5,0)) = 1 AND CAST(:DATA_ABATE AS timestamp(0)) IS NOT NULL)",
+                        "^XA<<PECA>>|<<UNICODE HEX>>|<<CRACHA>>|<<PESO>>|<<origem>>^XZ", QString(),
+                        QString());
+    DispositivoPty p1;
+    motor_->IDLayout = kLayout + 1;
+    motor_->Config[0] = {0, p1.caminho(), "1", false, false, false};
+    motor_->imprimirEtiquetas(&barra_, nullptr, "0112", false, 0, {}, {});
+    // "Peso" was quoted: <<PESO>> is not its placeholder; <<origem>> alone is not ORIGEM's
+    EXPECT_EQ(p1.ler(), QByteArray("^XATRASEIRO|A|0112|<<PESO>>|<<origem>>^XZ\r\n"));
+}
+
 TEST_F(LayoutTemplateTest, ResolutionPicksTheTemplate) {
     DispositivoPty p1;
     motor_->Config[0] = {0, p1.caminho(), "1", false, false, false};

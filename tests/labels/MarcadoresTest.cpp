@@ -37,5 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"other_column", "<<PECA>>", "PESO", "1", "<<PECA>>"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
+// What PostgreSQL answers for a column, and the name its placeholder is written with.
+TEST(NomeNoModelo, LowerCaseNamesAreTheUpperCaseOnesOthersStayAsWritten) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"cracha", "CRACHA"},            // AS CRACHA, folded to lower case by the server
+        {"cod_barras2", "COD_BARRAS2"},  // digits and underscores do not count
+        {"peça", "PEÇA"},
+        {"CRACHA", "CRACHA"},  // AS "CRACHA"
+        {"Peso", "Peso"},      // AS "Peso"
+    };
+    for (const auto& [coluna, marcador] : casos)
+        EXPECT_EQ(nomeNoModelo(QString::fromUtf8(coluna)), QString::fromUtf8(marcador)) << coluna;
+}
+
 }  // namespace
 }  // namespace korva::labels
