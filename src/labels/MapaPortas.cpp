@@ -7,6 +7,20 @@
 
 namespace korva::labels {
 
+namespace {
+
+// The value without a trailing comment: "#" or ";" at the start of the value or after a blank
+// starts one ("COM1=/dev/ttyUSB0   # leitor"); inside a name ("/tmp/a#1") it is part of it.
+QString semComentario(const QString& valor) {
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        if ((valor[i] == u'#' || valor[i] == u';') && (i == 0 || valor[i - 1].isSpace()))
+            return valor.left(i).trimmed();
+    }
+    return valor.trimmed();
+}
+
+}  // namespace
+
 MapaPortas MapaPortas::doArquivo(const QString& caminho) {
     MapaPortas mapa;
     QFile file(caminho);
@@ -20,7 +34,7 @@ MapaPortas MapaPortas::doArquivo(const QString& caminho) {
         if (igual <= 0)
             continue;
         const QString nome = linha.left(igual).trimmed().toUpper();
-        const QString caminhoDispositivo = linha.mid(igual + 1).trimmed();
+        const QString caminhoDispositivo = semComentario(linha.mid(igual + 1));
         if (!nome.isEmpty() && !caminhoDispositivo.isEmpty())
             mapa.nomes_.insert(nome, caminhoDispositivo);
     }

@@ -3,9 +3,9 @@
 //
 // The station settings file (portas.ini) maps port names to device files, one "NAME=path" a line
 // ("LPT1=/dev/usb/lp0", "COM1=/dev/ttyS0"); names are matched without regard to case, "#" and ";"
-// start comments and "[section]" lines are ignored. Names the file does not map follow the
-// defaults: LPTn is /dev/usb/lp(n-1), COMn is /dev/ttyS(n-1), PRN is whatever LPT1 is; any other
-// text is itself the device or file name. TSPRN is not a device: it is the CUPS default
+// start comments (whole lines, or after a value and a blank) and "[section]" lines are ignored. Names the
+// file does not map follow the defaults: LPTn is /dev/usb/lp(n-1), COMn is /dev/ttyS(n-1), PRN is whatever
+// LPT1 is; any other text is itself the device or file name. TSPRN is not a device: it is the CUPS default
 // destination (see CanalPorta).
 
 #include <QHash>

@@ -46,6 +46,32 @@ TEST(MapaPortas, DefaultsAndTheStationFile) {
     EXPECT_EQ(MapaPortas::doArquivo(ini).dispositivo("PRN"), "/tmp/lpt1.prn");
 }
 
+// A comment after the value goes with the blanks before it (the deployment guide's own example
+// leads); "#" or ";" inside a file name, with no blank before it, is part of the name.
+TEST(MapaPortas, ACommentAfterTheValueIsNotPartOfThePath) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("portas.ini");
+    gravar(ini,
+           "# Classification station, line 1\n"
+           "LPT1=/dev/usb/lp0\n"
+           "LPT2=/dev/usb/lp1\n"
+           "COM1=/dev/ttyUSB0        # the badge reader\n"
+           "COM3=/dev/ttyS2\n"
+           "COM4=/dev/ttyUSB1\t; leitor reserva\n"
+           "COM5=/dev/ttyUSB2 #\n"
+           "COM6=   # ainda sem leitor\n"
+           "LPT3=/tmp/fila#1.prn\n"
+           "LPT4=/tmp/a;b.prn   # arquivo\n");
+    const MapaPortas mapa = MapaPortas::doArquivo(ini);
+    const std::pair<const char*, const char*> casos[] = {
+        {"COM1", "/dev/ttyUSB0"}, {"COM3", "/dev/ttyS2"},      {"COM4", "/dev/ttyUSB1"},
+        {"COM5", "/dev/ttyUSB2"}, {"COM6", "/dev/ttyS5"},  // nothing left: the default
+        {"LPT2", "/dev/usb/lp1"}, {"LPT3", "/tmp/fila#1.prn"}, {"LPT4", "/tmp/a;b.prn"},
+    };
+    for (const auto& [porta, caminho] : casos)
+        EXPECT_EQ(mapa.dispositivo(porta), caminho) << porta;
+}
+
 TEST(CanalPorta, WritesTheCodePageWithCrLfAndEmptiesTheFile) {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("lpt1.prn");
