@@ -76,6 +76,8 @@ void ControleMensagem::MostraMensagem(QWidget* dono, const QString& texto, int t
 }
 
 bool ControleMensagem::confirmar(QWidget* dono, const QString& pergunta) {
+    // A notice's timer would answer "&OK" for an operator who never saw the question.
+    timer2_.stop();
     auto box = novaCaixa(dono, som);
     box->Panel1->setText(QString());
     box->lblMensagem2->setWordWrap(true);
@@ -88,6 +90,7 @@ bool ControleMensagem::confirmar(QWidget* dono, const QString& pergunta) {
 }
 
 QString ControleMensagem::escolherPorta(QWidget* dono) {
+    timer2_.stop();  // the choice is the operator's, as with a confirmation
     auto box = novaCaixa(dono, som);
     // The trailing blanks move the centred caption clear of the list on its right.
     box->Panel1->setText(QStringLiteral("Selecione a porta da Impressora                    "));

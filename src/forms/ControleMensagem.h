@@ -11,8 +11,10 @@
 //                   showing when it is to close by itself;
 //   MostraMensagem  large label (lblMensagem, 104 high) at a given font size; stops Timer2 first
 //                   and waits for the operator; a failure while showing is ignored;
-//   confirmar       question in lblMensagem2 with "&Cancelar"; answers vConfirmado;
-//   escolherPorta   "Selecione a porta da Impressora" with the port list (starts on "PRN").
+//   confirmar       question in lblMensagem2 with "&Cancelar"; stops Timer2 first (only the
+//                   operator answers); answers vConfirmado;
+//   escolherPorta   "Selecione a porta da Impressora" with the port list (starts on "PRN");
+//                   stops Timer2 first.
 
 #include "SomErro.h"
 

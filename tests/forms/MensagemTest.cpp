@@ -118,6 +118,42 @@ TEST_F(MensagemTest, MostraMensagemStopsTheTimerAndWaitsForOk) {
     EXPECT_EQ(controle_.F_Mensagem7(), nullptr);
 }
 
+// A notice's timer still running when a question shows must not answer it: the box waits for the
+// operator past the timer's interval, and Cancel is what the operator pressed.
+TEST_F(MensagemTest, QuestionsStopTheNoticeTimerAndWaitForTheOperator) {
+    using Pergunta = std::function<QString(ControleMensagem&)>;
+    const std::vector<std::pair<const char*, Pergunta>> perguntas{
+        {"confirmar",
+         [](ControleMensagem& c) {
+             return c.confirmar(nullptr, QStringLiteral("Deseja estornar?")) ? QStringLiteral("OK")
+                                                                             : QStringLiteral("Cancelar");
+         }},
+        {"escolherPorta", [](ControleMensagem& c) { return c.escolherPorta(nullptr); }},
+    };
+    for (const auto& [nome, perguntar] : perguntas) {
+        visto_ = Visto{};
+        controle_.Timer2().start();  // a notice started it just before
+        bool abertaDepoisDoPrazo = false;
+        aoMostrar([&abertaDepoisDoPrazo](TF_Mensagem7& box) {
+            QTimer::singleShot(
+                ControleMensagem::kIntervaloAutoFechar + 400, &box, [&abertaDepoisDoPrazo, &box] {
+                    abertaDepoisDoPrazo = box.isVisible();
+                    if (box.ComboBox1->isVisible())
+                        box.ComboBox1->setCurrentText(QStringLiteral("COM2"));
+                    (box.btnCancelar->isVisible() ? box.btnCancelar : box.SpeedButton1)->click();
+                });
+        });
+        vigiar();
+        const QString resposta = perguntar(controle_);
+        EXPECT_TRUE(visto_.mostrado) << nome;
+        EXPECT_FALSE(visto_.timerAtivo) << nome;
+        EXPECT_TRUE(abertaDepoisDoPrazo) << nome;
+        EXPECT_EQ(resposta, visto_.portasVisiveis ? QStringLiteral("COM2") : QStringLiteral("Cancelar"))
+            << nome;
+        EXPECT_FALSE(esquecida_) << nome;
+    }
+}
+
 TEST_F(MensagemTest, ConfirmationAnswersWhichButtonWasPressed) {
     for (const char* botao : {"&OK", "&Cancelar"}) {
         aoMostrar([botao](TF_Mensagem7& box) {
@@ -195,8 +231,7 @@ TEST_F(MensagemTest, EveryBoxSoundsOnceThePlayerOrTheBeep) {
         bool tocou;  // the player was started
     };
     for (const Caso& c : {Caso{"sem arquivo", "/nao/existe/Erro.wav", tocaBem, 1, false},
-                          Caso{"não é WAV", texto, tocaBem, 1, false},
-                          Caso{"toca", wav, tocaBem, 0, true},
+                          Caso{"não é WAV", texto, tocaBem, 1, false}, Caso{"toca", wav, tocaBem, 0, true},
                           Caso{"tocador falha", wav, falha, 1, true},
                           Caso{"tocador ausente", wav, pasta.filePath("nao-existe"), 1, false}}) {
         bips_ = 0;
@@ -207,7 +242,8 @@ TEST_F(MensagemTest, EveryBoxSoundsOnceThePlayerOrTheBeep) {
         vigiar();
         controle_.aviso(nullptr, QStringLiteral("Aviso"), 0, false);
         // The player runs on after the box: wait until it has ended and been looked at.
-        EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, 10000)) << c.nome;
+        EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, 10000))
+            << c.nome;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(bips_, c.bips) << c.nome;
         EXPECT_EQ(QFile::exists(pasta.filePath(QStringLiteral("tocados.txt"))), c.tocou) << c.nome;
