@@ -247,21 +247,31 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value) {
     return false;
 }
 
-int DataSet::subscribe(Observer observer) {
-    const int id = nextObserverId_++;
-    observers_.emplace_back(id, std::move(observer));
-    return id;
+DataSet::~DataSet() {
+    // Bound widgets let the dataset go before it does; every subscription ends with it.
+    try {
+        notify(DataSetChange::Destroyed);
+    } catch (...) {
+        // an observer letting go has nothing to report to anyone
+    }
+    observers_->entries.clear();
 }
 
-void DataSet::unsubscribe(int id) {
-    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+Subscription DataSet::subscribe(Observer observer) {
+    const int id = observers_->nextId++;
+    observers_->entries.emplace_back(id, std::make_shared<const Observer>(std::move(observer)));
+    return Subscription(observers_, id);
 }
 
 void DataSet::notify(DataSetChange change) {
-    // A copy: an observer may subscribe or unsubscribe while being told.
-    const auto observers = observers_;
-    for (const auto& [id, observer] : observers)
-        observer(change);
+    // A copy: an observer may subscribe, or end its own or another's subscription, while being
+    // told; one whose subscription ended meanwhile is not called.
+    const std::shared_ptr<ObserverList> observers = observers_;
+    const auto entries = observers->entries;
+    for (const auto& [id, observer] : entries) {
+        if (observers->contains(id))
+            (*observer)(change);
+    }
 }
 
 }  // namespace korva::data

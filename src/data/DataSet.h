@@ -2,9 +2,10 @@
 // Rows held in memory with a cursor: the common part of queries and client datasets.
 //
 // Widgets bound to a dataset subscribe to its changes (open, close, scroll, edits) and redraw at
-// once; the dataset knows nothing of them.
+// once; the dataset knows nothing of them. A subscription ends with whichever side goes first.
 
 #include "FieldDef.h"
+#include "Subscription.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,7 @@ enum class DataSetChange {
     DataChanged,  // a value of the current row (or its edit buffer) changed
     RowsChanged,  // rows were added or removed
     StateChanged,
+    Destroyed,  // the dataset is going: observers let it go and touch it no more
 };
 
 // A handle on one column of a dataset's current row.
@@ -58,10 +60,10 @@ class Field {
 
 class DataSet {
   public:
-    using Observer = std::function<void(DataSetChange)>;
+    using Observer = ObserverList::Observer;
 
     DataSet() = default;
-    virtual ~DataSet() = default;
+    virtual ~DataSet();
     DataSet(const DataSet&) = delete;
     DataSet& operator=(const DataSet&) = delete;
 
@@ -95,8 +97,9 @@ class DataSet {
     QVariant valueAt(int row, int column) const;
     virtual QVariant currentValue(int column) const;
 
-    int subscribe(Observer observer);
-    void unsubscribe(int id);
+    // The observer is told of every change until the subscription ends. Keep the subscription
+    // where the observer lives (a member of the widget), so that it ends with it.
+    [[nodiscard]] Subscription subscribe(Observer observer);
 
   protected:
     friend class Field;
@@ -117,8 +120,7 @@ class DataSet {
 
   private:
     DataSetState state_ = DataSetState::Inactive;
-    std::vector<std::pair<int, Observer>> observers_;
-    int nextObserverId_ = 1;
+    std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
 };
 
 // Whether two field values are the same (NULL equals only NULL; numbers by value).

@@ -8,23 +8,23 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
 }
 
-DBEdit::~DBEdit() {
-    if (dataSet_)
-        dataSet_->unsubscribe(inscricao_);
-}
+DBEdit::~DBEdit() = default;
 
 void DBEdit::setCampo(data::DataSet& dataSet, const QString& campo) {
-    if (dataSet_)
-        dataSet_->unsubscribe(inscricao_);
+    inscricao_.reset();
     dataSet_ = &dataSet;
     campo_ = campo;
-    inscricao_ = dataSet.subscribe([this](data::DataSetChange) { mostrar(); });
+    inscricao_ = dataSet.subscribe([this](data::DataSetChange m) {
+        if (m == data::DataSetChange::Destroyed)
+            dataSet_ = nullptr;
+        mostrar();
+    });
     mostrar();
 }
 
 void DBEdit::mostrar() {
-    const int coluna = dataSet_->fieldIndex(campo_);
-    if (!dataSet_->isActive() || dataSet_->recNo() < 0 || coluna < 0) {
+    const int coluna = dataSet_ ? dataSet_->fieldIndex(campo_) : -1;
+    if (coluna < 0 || !dataSet_->isActive() || dataSet_->recNo() < 0) {
         clear();
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only edit showing one field of a dataset's current row; it follows every move and edit
-// of the dataset at once and is empty while the dataset is closed or empty.
+// of the dataset at once and is empty while the dataset is closed or empty, or once it has gone.
+
+#include "data/Subscription.h"
 
 #include <QLineEdit>
 
@@ -15,15 +17,14 @@ class DBEdit : public QLineEdit {
     explicit DBEdit(QWidget* parent = nullptr);
     ~DBEdit() override;
 
-    // The dataset must outlive the binding.
     void setCampo(data::DataSet& dataSet, const QString& campo);
 
   private:
     void mostrar();
 
-    data::DataSet* dataSet_ = nullptr;
+    data::DataSet* dataSet_ = nullptr;  // null when unbound or gone
     QString campo_;
-    int inscricao_ = 0;
+    data::Subscription inscricao_;
 };
 
 }  // namespace korva::forms

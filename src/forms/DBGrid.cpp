@@ -14,14 +14,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
 }
 
-DBGrid::~DBGrid() {
-    if (modelo_)
-        modelo_->dataSet().unsubscribe(inscricao_);
-}
+DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas) {
-    if (modelo_)
-        modelo_->dataSet().unsubscribe(inscricao_);
+    inscricao_.reset();
     auto novo = std::make_unique<DataSetModel>(dataSet, std::move(colunas));
     QItemSelectionModel* antiga = selectionModel();
     setModel(novo.get());
@@ -39,9 +35,9 @@ void DBGrid::setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas
 }
 
 void DBGrid::seguirDataSet() {
-    if (sincronizando_ || !modelo_)
+    if (sincronizando_ || !dataSet())
         return;
-    const int linha = modelo_->dataSet().recNo();
+    const int linha = dataSet()->recNo();
     if (linha < 0 || linha >= modelo_->rowCount())
         return;
     sincronizando_ = true;
@@ -51,7 +47,7 @@ void DBGrid::seguirDataSet() {
 }
 
 void DBGrid::seguirGrade(const QModelIndex& atual) {
-    if (sincronizando_ || !atual.isValid() || !modelo_)
+    if (sincronizando_ || !atual.isValid() || !dataSet())
         return;
     // The dataset's scroll handler may run SQL and throw: the flag must be lowered all the same.
     struct Baixa {
@@ -59,7 +55,7 @@ void DBGrid::seguirGrade(const QModelIndex& atual) {
         ~Baixa() { flag = false; }
     } baixa{sincronizando_};
     sincronizando_ = true;
-    modelo_->dataSet().moveTo(atual.row());
+    dataSet()->moveTo(atual.row());
 }
 
 }  // namespace korva::forms

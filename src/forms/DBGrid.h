@@ -1,8 +1,10 @@
 #pragma once
 // A read-only grid over a dataset: whole-row selection, the selected row is the dataset's current
-// row both ways (clicking a row moves the dataset; moving the dataset selects its row).
+// row both ways (clicking a row moves the dataset; moving the dataset selects its row). A dataset
+// destroyed before the grid leaves it empty.
 
 #include "DataSetModel.h"
+#include "data/Subscription.h"
 
 #include <QTableView>
 
@@ -15,17 +17,18 @@ class DBGrid : public QTableView {
     explicit DBGrid(QWidget* parent = nullptr);
     ~DBGrid() override;
 
-    // Binds the grid (replacing an earlier binding). The dataset must outlive the binding.
+    // Binds the grid (replacing an earlier binding).
     void setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas = {});
     DataSetModel* modelo() const { return modelo_.get(); }
-    data::DataSet* dataSet() const { return modelo_ ? &modelo_->dataSet() : nullptr; }
+    // Null when unbound or when the dataset has gone.
+    data::DataSet* dataSet() const { return modelo_ ? modelo_->dataSet() : nullptr; }
 
   private:
     void seguirDataSet();
     void seguirGrade(const QModelIndex& atual);
 
     std::unique_ptr<DataSetModel> modelo_;
-    int inscricao_ = 0;
+    data::Subscription inscricao_;
     bool sincronizando_ = false;
 };
 

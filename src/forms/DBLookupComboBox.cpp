@@ -16,18 +16,16 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent) {
             }));
 }
 
-DBLookupComboBox::~DBLookupComboBox() {
-    if (lista_)
-        lista_->unsubscribe(inscricao_);
-}
+DBLookupComboBox::~DBLookupComboBox() = default;
 
 void DBLookupComboBox::setLista(data::DataSet& lista, const QString& campoChave, const QString& campoLista) {
-    if (lista_)
-        lista_->unsubscribe(inscricao_);
+    inscricao_.reset();
     lista_ = &lista;
     campoChave_ = campoChave;
     campoLista_ = campoLista;
     inscricao_ = lista.subscribe([this](data::DataSetChange m) {
+        if (m == data::DataSetChange::Destroyed)
+            lista_ = nullptr;
         if (m == data::DataSetChange::Scrolled)
             seguirLista();
         else if (m != data::DataSetChange::StateChanged)
@@ -39,8 +37,8 @@ void DBLookupComboBox::setLista(data::DataSet& lista, const QString& campoChave,
 void DBLookupComboBox::recarregar() {
     sincronizando_ = true;
     clear();
-    const int coluna = lista_->fieldIndex(campoLista_);
-    if (lista_->isActive() && coluna >= 0) {
+    const int coluna = lista_ ? lista_->fieldIndex(campoLista_) : -1;
+    if (coluna >= 0 && lista_->isActive()) {
         for (int linha = 0; linha < lista_->recordCount(); ++linha)
             addItem(data::valueText(lista_->valueAt(linha, coluna)));
     }
@@ -50,7 +48,7 @@ void DBLookupComboBox::recarregar() {
 
 void DBLookupComboBox::seguirLista() {
     sincronizando_ = true;
-    setCurrentIndex(lista_->isActive() && lista_->recNo() < count() ? lista_->recNo() : -1);
+    setCurrentIndex(lista_ && lista_->isActive() && lista_->recNo() < count() ? lista_->recNo() : -1);
     sincronizando_ = false;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A drop-down over a list dataset, by key field and list field: the entries are the list field
 // of every row, the choice is the dataset's current row. Choosing an entry moves the dataset to
-// that row; setting the key value moves it too; any move of the dataset shows at once.
+// that row; setting the key value moves it too; any move of the dataset shows at once. A list
+// destroyed before the combo leaves it empty.
+
+#include "data/Subscription.h"
 
 #include <QComboBox>
 #include <QVariant>
@@ -17,7 +20,6 @@ class DBLookupComboBox : public QComboBox {
     explicit DBLookupComboBox(QWidget* parent = nullptr);
     ~DBLookupComboBox() override;
 
-    // The dataset must outlive the binding.
     void setLista(data::DataSet& lista, const QString& campoChave, const QString& campoLista);
 
     // The key of the chosen row; null when nothing is chosen.
@@ -32,10 +34,10 @@ class DBLookupComboBox : public QComboBox {
     void recarregar();
     void seguirLista();
 
-    data::DataSet* lista_ = nullptr;
+    data::DataSet* lista_ = nullptr;  // null when unbound or gone
     QString campoChave_;
     QString campoLista_;
-    int inscricao_ = 0;
+    data::Subscription inscricao_;
     bool sincronizando_ = false;
 };
 

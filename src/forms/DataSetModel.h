@@ -4,7 +4,9 @@
 // 0/1 fields. The model follows the dataset at once (open, close, rows, edits); ticking a check
 // box of a client dataset writes 1 or 0 to that row in memory (edit and post).
 //
-// The dataset must outlive the model.
+// When the dataset is destroyed first, the model lets it go and stays empty.
+
+#include "data/Subscription.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -31,7 +33,8 @@ class DataSetModel : public QAbstractTableModel {
                           QObject* parent = nullptr);
     ~DataSetModel() override;
 
-    data::DataSet& dataSet() const { return dataSet_; }
+    // Null once the dataset has gone.
+    data::DataSet* dataSet() const { return dataSet_; }
     // The dataset column shown in a model column (-1 when the dataset has no such field).
     int campoDaColuna(int coluna) const;
     // The columns as chosen, or as the dataset gave them when none were chosen.
@@ -50,9 +53,9 @@ class DataSetModel : public QAbstractTableModel {
   private:
     void aoMudar(int mudanca);
 
-    data::DataSet& dataSet_;
+    data::DataSet* dataSet_;
     std::vector<ColunaGrade> escolhidas_;
-    int inscricao_;
+    data::Subscription inscricao_;
 };
 
 }  // namespace korva::forms

@@ -152,6 +152,62 @@ TEST_F(DataAwareTest, AFailingHandlerBehindAWidgetShowsAnErrorBoxAndTheWorkGoesO
     EXPECT_EQ(driver.seen().last(), "Falhou a leitura das siglas");
 }
 
+// A window holds its datasets as members and its widgets as Qt children: the members are
+// destroyed first, and the widgets must let the dataset go instead of reaching into freed memory
+// (a sanitizer build shows any such reach).
+class JanelaComDados : public QWidget {
+  public:
+    JanelaComDados() {
+        lista.addFieldDef("ID_ENDERECO", data::FieldType::Int32);
+        lista.addFieldDef("DESCRICAO", data::FieldType::String, 30);
+        lista.open();
+        for (int id : {10, 20}) {
+            lista.append();
+            lista.fieldByName("ID_ENDERECO").setValue(id);
+            lista.fieldByName("DESCRICAO").setValue(QStringLiteral("CAM%1").arg(id));
+            lista.post();
+        }
+        lista.first();
+        grade->setDataSet(lista);
+        edit->setCampo(lista, "DESCRICAO");
+        combo->setLista(lista, "ID_ENDERECO", "DESCRICAO");
+    }
+    data::ClientDataSet lista;
+    DBGrid* grade = new DBGrid(this);
+    DBEdit* edit = new DBEdit(this);
+    DBLookupComboBox* combo = new DBLookupComboBox(this);
+};
+
+TEST(DataAwareLifetime, WidgetsLetGoOfADatasetDestroyedBeforeThem) {
+    {
+        JanelaComDados janela;
+        janela.show();
+        EXPECT_EQ(janela.grade->model()->rowCount(), 2);
+    }  // the dataset goes first, then the widgets
+
+    // Widgets that stay on screen after their dataset has gone show nothing and move nothing.
+    DBGrid grade;
+    DBEdit edit;
+    DBLookupComboBox combo;
+    {
+        JanelaComDados outra;
+        grade.setDataSet(outra.lista, {{"DESCRICAO", "Endereço"}});
+        edit.setCampo(outra.lista, "DESCRICAO");
+        combo.setLista(outra.lista, "ID_ENDERECO", "DESCRICAO");
+        ASSERT_EQ(grade.model()->rowCount(), 2);
+        ASSERT_EQ(edit.text(), "CAM10");
+        ASSERT_EQ(combo.count(), 2);
+    }
+    EXPECT_EQ(grade.dataSet(), nullptr);
+    EXPECT_EQ(grade.model()->rowCount(), 0);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_TRUE(combo.keyValue().isNull());
+    EXPECT_FALSE(combo.setKeyValue(10));
+    grade.show();
+    grade.repaint();
+}
+
 TEST(CheckListCombo, TicksStayByPositionWhenTheTextsChange) {
     CheckListCombo lista;
     const QStringList siglas{"ABC", "DEF"}, descricoes{"Abcesso", "Defeito"};
