@@ -23,6 +23,10 @@ void DBGrid::setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas
     setModel(novo.get());
     delete antiga;
     modelo_ = std::move(novo);  // the old model goes after the view has let it go
+    // The header keeps hidden sections across models of the same width: a new binding starts
+    // with every column shown.
+    for (int coluna = 0; coluna < horizontalHeader()->count(); ++coluna)
+        setColumnHidden(coluna, false);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             protegido(this, [this](const QModelIndex& atual) { seguirGrade(atual); }));
     // Subscribed after the model, so the model has its rows when the grid follows the cursor.

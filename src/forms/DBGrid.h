@@ -17,7 +17,7 @@ class DBGrid : public QTableView {
     explicit DBGrid(QWidget* parent = nullptr);
     ~DBGrid() override;
 
-    // Binds the grid (replacing an earlier binding).
+    // Binds the grid (replacing an earlier binding), every column shown.
     void setDataSet(data::DataSet& dataSet, std::vector<ColunaGrade> colunas = {});
     DataSetModel* modelo() const { return modelo_.get(); }
     // Null when unbound or when the dataset has gone.

@@ -179,13 +179,21 @@ void BasePesquisa::abrirMain() {
     cdsMain.close();
     cdsMain.setCommandText(sql_.join(QLatin1Char('\n')));
     cdsMain.open();
-    // cdsMainAfterOpen: a ROWID column is never shown.
+    ocultarColunas();
+}
+
+void BasePesquisa::ocultarColunas() {
     forms::DataSetModel* modelo = grade_->modelo();
     for (int coluna = 0; modelo && coluna < modelo->columnCount(); ++coluna) {
         const int campo = modelo->campoDaColuna(coluna);
-        if (campo >= 0 && cdsMain.fieldDef(campo).name.toUpper() == QLatin1String("ROWID"))
-            grade_->setColumnHidden(coluna, true);
+        // cdsMainAfterOpen: a ROWID column is never shown.
+        const bool rowid = campo >= 0 && cdsMain.fieldDef(campo).name.toUpper() == QLatin1String("ROWID");
+        grade_->setColumnHidden(coluna, rowid || (campo >= 0 && colunaOculta(campo)));
     }
+}
+
+bool BasePesquisa::colunaOculta(int) const {
+    return false;
 }
 
 ModoCaixa BasePesquisa::modoCaixa() const {

@@ -69,8 +69,12 @@ class BasePesquisa : public QDialog {
     void colocarGrade(forms::DBGrid* grade, QWidget* extra = nullptr);
     forms::DBGrid* grade() const { return grade_; }
     QVBoxLayout* corpo() const { return corpo_; }
-    // Closes cdsMain and opens it again on the statement; hides ROWID columns after every open.
+    // Closes cdsMain and opens it again on the statement, then sets which columns show.
     void abrirMain();
+    // Every column of the grid shows except ROWID columns and those colunaOculta names: the
+    // dialogs live as long as the module, and what one Open hid must not stay hidden in the next.
+    void ocultarColunas();
+    virtual bool colunaOculta(int campo) const;
     ModoCaixa modoCaixa() const;
     // The WHERE line for the panel's column, operator, value and case mode.
     QString linhaDaPesquisa() const;

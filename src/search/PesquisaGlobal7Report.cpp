@@ -129,6 +129,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
             parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
             parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
         painelAtivo_ = !parametrosPesquisa.nomeCampoAtivo.isEmpty();
+        campoAtivo_ = parametrosPesquisa.nomeCampoAtivo;  // as the result names it, once it is open
         pnlAtivo->setVisible(painelAtivo_);
 
         montarSql();
@@ -147,7 +148,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         preencherColunas();
         if (iAtivo >= 0)
             ComboBox1->removeItem(ComboBox1->findText(cdsMain.fieldDef(iAtivo).name));
-        if (const int iSel = campo(QStringLiteral("SEL")); multi && iSel >= 0)
+        // SEL is the tick of a row, never a search column, whatever the mode.
+        if (const int iSel = campo(QStringLiteral("SEL")); iSel >= 0)
             ComboBox1->removeItem(ComboBox1->findText(cdsMain.fieldDef(iSel).name));
         selecionar(ComboBox1, parametrosPesquisa.DefaultField);
         selecionar(ComboBox2, parametrosPesquisa.DefaultOperator);
@@ -198,13 +200,11 @@ void TF_PesquisaGlobal7Report::ligarGrade() {
         colunas.push_back({cdsMain.fieldDef(i).name, cdsMain.fieldDef(i).name, false});
         ++dados;
     }
-    const int colunaAtivo = int(colunas.size());
     if (iAtivo >= 0)
         colunas.push_back({cdsMain.fieldDef(iAtivo).name, cdsMain.fieldDef(iAtivo).name, false});  // grdAtivo
     cxGrid1DBTableView1->setDataSet(cdsMain, colunas);
     cxGrid1DBTableView1->modelo()->corDoTexto = [this](int linha) { return corDaLinha(linha); };
-    if (iAtivo >= 0)
-        cxGrid1DBTableView1->setColumnHidden(colunaAtivo, true);
+    ocultarColunas();
     QHeaderView* titulos = cxGrid1DBTableView1->horizontalHeader();
     if (dados > 3) {
         titulos->setSectionResizeMode(QHeaderView::Interactive);
@@ -212,6 +212,10 @@ void TF_PesquisaGlobal7Report::ligarGrade() {
     } else {
         titulos->setSectionResizeMode(QHeaderView::Stretch);
     }
+}
+
+bool TF_PesquisaGlobal7Report::colunaOculta(int indice) const {
+    return painelAtivo_ && indice == campo(campoAtivo_);  // kept at the end, hidden
 }
 
 QColor TF_PesquisaGlobal7Report::corDaLinha(int linha) const {

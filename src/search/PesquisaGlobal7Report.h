@@ -60,6 +60,7 @@ class TF_PesquisaGlobal7Report : public BasePesquisa {
     void B_LocalizaClick() override;
     void done(int resultado) override;
     void showEvent(QShowEvent* event) override;
+    bool colunaOculta(int campo) const override;  // the active column
 
   private:
     void reset();
@@ -74,7 +75,7 @@ class TF_PesquisaGlobal7Report : public BasePesquisa {
 
     bool painelAtivo_ = false;
     bool falhaNaAbertura_ = false;  // the first search, run from showEvent, failed
-    QString campoAtivo_;  // the active column as the result names it (nomeCampoAtivo if absent)
+    QString campoAtivo_;            // the active column as the result names it (nomeCampoAtivo if absent)
 };
 
 }  // namespace korva::search

@@ -208,6 +208,14 @@ TEST(DataAwareLifetime, WidgetsLetGoOfADatasetDestroyedBeforeThem) {
     grade.repaint();
 }
 
+// A grid bound again to another dataset of the same width shows every column again.
+TEST(DataAwareLifetime, ANewBindingShowsEveryColumn) {
+    JanelaComDados a, b;
+    a.grade->setColumnHidden(1, true);
+    a.grade->setDataSet(b.lista);
+    EXPECT_FALSE(a.grade->isColumnHidden(1));
+}
+
 TEST(CheckListCombo, TicksStayByPositionWhenTheTextsChange) {
     CheckListCombo lista;
     const QStringList siglas{"ABC", "DEF"}, descricoes{"Abcesso", "Defeito"};

@@ -129,6 +129,59 @@ TEST_F(PesquisaTest, SingleModeReturnsTheCurrentRowsResultColumnWithoutTheSearch
     EXPECT_EQ(colunas, QStringList({"id", "descricao", "peso", "descricao", "Contendo"}));
 }
 
+// SEL ticks rows; it is never a search column, in either mode.
+TEST_F(PesquisaTest, SelIsNotASearchColumnInEitherMode) {
+    for (const bool multi : {true, false}) {
+        TF_PesquisaGlobal7Report dialogo(connection_);
+        dialogo.parametrosPesquisa.Sql = kComSel + " WHERE id <= 2";
+        dialogo.parametrosPesquisa.utilizaMultiplasSelecao = multi;
+        QStringList colunas;
+        Operador operador([&](BasePesquisa& d) {
+            for (int i = 0; i < d.ComboBox1->count(); ++i)
+                colunas << d.ComboBox1->itemText(i);
+            d.B_Cancela->click();
+        });
+        EXPECT_EQ(dialogo.Open(), std::nullopt);
+        EXPECT_EQ(colunas, QStringList({"id", "descricao"})) << (multi ? "multi" : "single");
+    }
+}
+
+// The dialog lives as long as the module: the columns one Open hid (the active column) show again
+// in the next, which hides only what it says.
+TEST_F(PesquisaTest, EachOpenHidesOnlyWhatItSays) {
+    TF_PesquisaGlobal7Report dialogo(connection_);
+    struct Abertura {
+        QString sql;
+        bool multi;
+        QString campoAtivo;
+    };
+    const std::vector<Abertura> aberturas{
+        {"SELECT 0 AS SEL, id, descricao, ativo FROM public.produto", true,
+         ""},  // SEL, id, descricao, [ativo]
+        {"SELECT id, descricao, peso, id AS codigo FROM public.produto", false, ""},
+        {"SELECT ctid::text AS rowid, id, descricao, peso FROM public.produto", false, ""},
+        {"SELECT id, descricao, peso, ativo AS situacao FROM public.produto", false, "situacao"},
+    };
+    QList<QList<bool>> ocultas;
+    for (const Abertura& a : aberturas) {
+        dialogo.parametrosPesquisa.Sql = a.sql;
+        dialogo.parametrosPesquisa.utilizaMultiplasSelecao = a.multi;
+        dialogo.parametrosPesquisa.nomeCampoAtivo = a.campoAtivo;
+        Operador operador([&](BasePesquisa& d) {
+            QList<bool> colunas;
+            for (int i = 0; i < comoRelatorio(d).cxGrid1DBTableView1->model()->columnCount(); ++i)
+                colunas << comoRelatorio(d).cxGrid1DBTableView1->isColumnHidden(i);
+            ocultas << colunas;
+            d.B_Cancela->click();
+        });
+        EXPECT_EQ(dialogo.Open(), std::nullopt) << a.sql.toStdString();
+    }
+    EXPECT_EQ(ocultas, (QList<QList<bool>>{{false, false, false, true},
+                                           {false, false, false, false},
+                                           {true, false, false, false},
+                                           {false, false, false, true}}));
+}
+
 TEST_F(PesquisaTest, ActiveAndInactiveBoxesFilterAndInactiveRowsAreRed) {
     TF_PesquisaGlobal7Report dialogo(connection_);
     dialogo.parametrosPesquisa.Sql =
@@ -198,7 +251,8 @@ TEST_F(PesquisaTest, AnyFailureInsideOpenShowsNothingAndAnswersNoList) {
         EXPECT_EQ(dialogo.Open(), std::nullopt) << c.nome;
         EXPECT_FALSE(trabalhado) << c.nome;
         EXPECT_FALSE(dialogo.isVisible()) << c.nome;
-        EXPECT_TRUE(operador.caixas().isEmpty()) << c.nome << ": " << operador.caixas().join("; ").toStdString();
+        EXPECT_TRUE(operador.caixas().isEmpty())
+            << c.nome << ": " << operador.caixas().join("; ").toStdString();
         EXPECT_EQ(!dialogo.pnlAtivo->isHidden(), c.painelAtivo) << c.nome;
         EXPECT_TRUE(dialogo.parametrosPesquisa.Sql.isEmpty()) << c.nome;
         EXPECT_TRUE(dialogo.parametrosPesquisa.nomeCampoAtivo.isEmpty()) << c.nome;

@@ -171,6 +171,27 @@ TEST_F(PesquisaTest, RowidIsNeitherShownNorOfferedInAnyCase) {
     }
 }
 
+// The dialog lives as long as the module: a column one Open hid shows again in the next.
+TEST_F(PesquisaTest, EachOpenStartsWithEveryColumnShown) {
+    TF_PesquisaGlobal7 dialogo(connection_);
+    const QStringList consultas{"SELECT ctid::text AS rowid, id, descricao FROM public.produto",
+                                "SELECT id, descricao, peso FROM public.produto",
+                                kProdutos + " WHERE id = 0"};
+    QList<QList<bool>> ocultas;
+    for (const QString& consulta : consultas) {
+        Operador operador([&](BasePesquisa& d) {
+            QList<bool> colunas;
+            for (int i = 0; i < comoLookup(d).DBGrid1->model()->columnCount(); ++i)
+                colunas << comoLookup(d).DBGrid1->isColumnHidden(i);
+            ocultas << colunas;
+            d.B_Cancela->click();
+        });
+        dialogo.Open(consulta, 1, 1, 1, pgStyle::pgWordSearch);
+    }
+    EXPECT_EQ(ocultas,
+              (QList<QList<bool>>{{true, false, false}, {false, false, false}, {false, false, false}}));
+}
+
 TEST_F(PesquisaTest, CancelEscCloseAndAnEmptyAcceptReturnNull) {
     using Acao = std::function<void(BasePesquisa&)>;
     const std::vector<std::pair<const char*, Acao>> acoes{
