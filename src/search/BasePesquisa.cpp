@@ -207,8 +207,8 @@ ModoCaixa BasePesquisa::modoCaixa() const {
 QString BasePesquisa::linhaDaPesquisa() const {
     const QString coluna = ComboBox1->currentText();
     const int campo = cdsMain.fieldIndex(coluna);
-    const bool texto = campo < 0 || data::isTextType(cdsMain.fieldDef(campo).type);
-    return linhaWhere(coluna, texto, modoCaixa(), ComboBox2->currentText(), Word_Search->text());
+    const data::FieldType tipo = campo < 0 ? data::FieldType::String : cdsMain.fieldDef(campo).type;
+    return linhaWhere(coluna, tipo, modoCaixa(), ComboBox2->currentText(), Word_Search->text());
 }
 
 void BasePesquisa::preencherColunas() {

@@ -24,6 +24,23 @@ bool ehLike(const QString& operador) {
            operador == QLatin1String("Finalizado");
 }
 
+// The column as text, as the grid shows it (data::valueText): the operator types what is on the
+// screen. A date-time at midnight shows as the date alone.
+QString colunaComoTexto(const QString& coluna, data::FieldType tipo) {
+    const QString c = quoteIdentifier(coluna);
+    const QString data = quoteLiteral(QStringLiteral("DD/MM/YYYY"));
+    switch (tipo) {
+        case data::FieldType::Date:
+            return QStringLiteral("to_char(%1, %2)").arg(c, data);
+        case data::FieldType::DateTime:
+            return QStringLiteral("to_char(%1, CASE WHEN %1::time = %2 THEN %3 ELSE %4 END)")
+                .arg(c, quoteLiteral(QStringLiteral("00:00")), data,
+                     quoteLiteral(QStringLiteral("DD/MM/YYYY HH24:MI:SS")));
+        default:
+            return QStringLiteral("CAST(%1 AS text)").arg(c);
+    }
+}
+
 }  // namespace
 
 QString Predicado(const QString& operador, const QString& valor) {
@@ -41,11 +58,10 @@ QString Predicado(const QString& operador, const QString& valor) {
     throw std::invalid_argument("Operador de pesquisa desconhecido: " + operador.toStdString());
 }
 
-QString linhaWhere(const QString& coluna, bool colunaTexto, ModoCaixa modo, const QString& operador,
+QString linhaWhere(const QString& coluna, data::FieldType tipo, ModoCaixa modo, const QString& operador,
                    const QString& valor) {
-    const bool comoTexto = !colunaTexto && (modo != ModoCaixa::Identico || ehLike(operador));
-    const QString alvo = comoTexto ? QStringLiteral("CAST(%1 AS text)").arg(quoteIdentifier(coluna))
-                                   : quoteIdentifier(coluna);
+    const bool comoTexto = !data::isTextType(tipo) && (modo != ModoCaixa::Identico || ehLike(operador));
+    const QString alvo = comoTexto ? colunaComoTexto(coluna, tipo) : quoteIdentifier(coluna);
     QString expressao = alvo;
     QString v = valor;
     if (modo == ModoCaixa::Maiusculas) {

@@ -8,6 +8,8 @@
 // The statement is a list of lines with two marker lines; the condition lives between them and
 // the order after the second.
 
+#include "data/FieldType.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,9 @@ enum class ModoCaixa { Maiusculas, Minusculas, Identico };
 
 // "WHERE " + column expression + " " + Predicado(operator, value by case mode). Upper/Lower of
 // the quoted column (the value upper- or lower-cased), or the column alone for Identico; a
-// column that is not text is read as text where text is needed (Upper, Lower, LIKE).
-QString linhaWhere(const QString& coluna, bool colunaTexto, ModoCaixa modo, const QString& operador,
+// column that is not text is read as text where text is needed (Upper, Lower, LIKE), in the form
+// the grid shows it: dates as dd/mm/yyyy, date-times with hh:mm:ss when they have a time of day.
+QString linhaWhere(const QString& coluna, data::FieldType tipo, ModoCaixa modo, const QString& operador,
                    const QString& valor);
 QString linhaOrderBy(const QString& coluna);
 

@@ -192,6 +192,54 @@ TEST_F(PesquisaTest, EachOpenStartsWithEveryColumnShown) {
               (QList<QList<bool>>{{true, false, false}, {false, false, false}, {false, false, false}}));
 }
 
+// Dates and date-times are searched as the grid shows them (dd/mm/yyyy, with hh:mm:ss when there
+// is a time of day); "Idêntico" comparisons compare them as dates.
+TEST_F(PesquisaTest, DatesAreFoundAsTheGridShowsThem) {
+    exec("SELECT korva.set_nls_parameters()");  // the session set-up: typed dates read day first
+    const QString consulta = QStringLiteral(
+        "SELECT id, DATE '2026-12-15' + id::int AS validade, "
+        "CASE WHEN id = 1 THEN TIMESTAMP '2026-12-15 00:00:00' "
+        "ELSE TIMESTAMP '2026-12-13 08:30:00' + id::int * interval '1 day' END AS abate "
+        "FROM public.produto WHERE id <= 3");
+    // validade: 16/12/2026, 17/12/2026, 18/12/2026; abate: 15/12/2026, 15/12/2026 08:30:00,
+    // 16/12/2026 08:30:00
+    struct Caso {
+        const char* modo;
+        const char* coluna;
+        const char* operador;
+        const char* valor;
+        QStringList esperado;
+    };
+    const std::vector<Caso> casos{
+        {"Maiúsculas", "validade", "=", "17/12/2026", {"2"}},
+        {"Maiúsculas", "abate", "=", "15/12/2026", {"1"}},  // midnight shows as the date alone
+        {"Maiúsculas", "abate", "Iniciado", "15/12/2026", {"1", "2"}},
+        {"Minúsculas", "abate", "Contendo", "08:30", {"2", "3"}},
+        {"Idêntico", "validade", "Finalizado", "12/2026", {"1", "2", "3"}},
+        {"Idêntico", "abate", "=", "15/12/2026 08:30:00", {"2"}},
+        {"Idêntico", "validade", "<", "01/01/2027", {"1", "2", "3"}},  // by date, not by text
+    };
+    for (const Caso& c : casos) {
+        TF_PesquisaGlobal7 dialogo(connection_);
+        QStringList achados;
+        Operador operador([&](BasePesquisa& d) {
+            for (QRadioButton* r : {d.RadioMaiuscula, d.RadioMinuscula, d.RadioIdentico}) {
+                if (r->text().remove('&') == QString::fromUtf8(c.modo))
+                    r->setChecked(true);
+            }
+            pesquisar(d, c.coluna, QString::fromUtf8(c.operador), QString::fromUtf8(c.valor));
+            for (int i = 0; i < d.cdsMain.recordCount(); ++i)
+                achados << d.cdsMain.valueAt(i, 0).toString();
+            if (d.isVisible())
+                d.B_Cancela->click();
+        });
+        dialogo.Open(consulta, 1, 1, 1, pgStyle::pgWordSearch);
+        achados.sort();
+        EXPECT_EQ(achados, c.esperado) << c.modo << " " << c.coluna << " " << c.operador << " " << c.valor;
+        EXPECT_TRUE(operador.caixas().isEmpty()) << operador.caixas().join("; ").toStdString();
+    }
+}
+
 TEST_F(PesquisaTest, CancelEscCloseAndAnEmptyAcceptReturnNull) {
     using Acao = std::function<void(BasePesquisa&)>;
     const std::vector<std::pair<const char*, Acao>> acoes{

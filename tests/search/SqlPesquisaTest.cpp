@@ -44,7 +44,7 @@ TEST(Predicado, AnUnknownOperatorIsRefused) {
 
 struct CasoWhere {
     const char* coluna;
-    bool texto;
+    data::FieldType tipo;
     ModoCaixa modo;
     const char* operador;
     const char* valor;
@@ -55,27 +55,36 @@ class LinhaWhereTest : public ::testing::TestWithParam<CasoWhere> {};
 
 TEST_P(LinhaWhereTest, BuildsTheExpressionByCaseMode) {
     const CasoWhere& c = GetParam();
-    EXPECT_EQ(linhaWhere(QString::fromUtf8(c.coluna), c.texto, c.modo, QString::fromUtf8(c.operador),
+    EXPECT_EQ(linhaWhere(QString::fromUtf8(c.coluna), c.tipo, c.modo, QString::fromUtf8(c.operador),
                          QString::fromUtf8(c.valor)),
               QString::fromUtf8(c.esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modos, LinhaWhereTest,
-    ::testing::Values(CasoWhere{"Descrição", true, ModoCaixa::Maiusculas, "Iniciado", "abc",
-                                "WHERE Upper(\"Descrição\") LIKE 'ABC%' ESCAPE '' "},
-                      CasoWhere{"descricao", true, ModoCaixa::Minusculas, "=", "ÁGUA",
-                                "WHERE Lower(\"descricao\") = 'água' "},
-                      CasoWhere{"descricao", true, ModoCaixa::Identico, "Contendo", "Ab",
-                                "WHERE \"descricao\" LIKE '%Ab%' ESCAPE '' "},
-                      // a number column is read as text where text is needed, and compared as it is otherwise
-                      CasoWhere{"Código", false, ModoCaixa::Identico, "=", "7", "WHERE \"Código\" = '7' "},
-                      CasoWhere{"Código", false, ModoCaixa::Identico, "Iniciado", "7",
-                                "WHERE CAST(\"Código\" AS text) LIKE '7%' ESCAPE '' "},
-                      CasoWhere{"Código", false, ModoCaixa::Maiusculas, "=", "7",
-                                "WHERE Upper(CAST(\"Código\" AS text)) = '7' "},
-                      // embedded double quotes of a column name are doubled
-                      CasoWhere{"a\"b", true, ModoCaixa::Identico, "=", "x", "WHERE \"a\"\"b\" = 'x' "}),
+    ::testing::Values(
+        CasoWhere{"Descrição", data::FieldType::String, ModoCaixa::Maiusculas, "Iniciado", "abc",
+                  "WHERE Upper(\"Descrição\") LIKE 'ABC%' ESCAPE '' "},
+        CasoWhere{"descricao", data::FieldType::String, ModoCaixa::Minusculas, "=", "ÁGUA",
+                  "WHERE Lower(\"descricao\") = 'água' "},
+        CasoWhere{"descricao", data::FieldType::String, ModoCaixa::Identico, "Contendo", "Ab",
+                  "WHERE \"descricao\" LIKE '%Ab%' ESCAPE '' "},
+        // a number column is read as text where text is needed, and compared as it is otherwise
+        CasoWhere{"Código", data::FieldType::Int32, ModoCaixa::Identico, "=", "7", "WHERE \"Código\" = '7' "},
+        CasoWhere{"Código", data::FieldType::Int32, ModoCaixa::Identico, "Iniciado", "7",
+                  "WHERE CAST(\"Código\" AS text) LIKE '7%' ESCAPE '' "},
+        CasoWhere{"Código", data::FieldType::Int32, ModoCaixa::Maiusculas, "=", "7",
+                  "WHERE Upper(CAST(\"Código\" AS text)) = '7' "},
+        // dates are read as the grid shows them; compared as they are otherwise
+        CasoWhere{"Abate", data::FieldType::Date, ModoCaixa::Maiusculas, "Contendo", "15/12",
+                  "WHERE Upper(to_char(\"Abate\", 'DD/MM/YYYY')) LIKE '%15/12%' ESCAPE '' "},
+        CasoWhere{"Abate", data::FieldType::DateTime, ModoCaixa::Identico, "Iniciado", "15/12/2026",
+                  "WHERE to_char(\"Abate\", CASE WHEN \"Abate\"::time = '00:00' THEN "
+                  "'DD/MM/YYYY' ELSE 'DD/MM/YYYY HH24:MI:SS' END) LIKE '15/12/2026%' ESCAPE '' "},
+        CasoWhere{"Abate", data::FieldType::Date, ModoCaixa::Identico, "<", "15/12/2026",
+                  "WHERE \"Abate\" < '15/12/2026' "},
+        // embedded double quotes of a column name are doubled
+        CasoWhere{"a\"b", data::FieldType::String, ModoCaixa::Identico, "=", "x", "WHERE \"a\"\"b\" = 'x' "}),
     [](const ::testing::TestParamInfo<CasoWhere>& caso) { return "caso" + std::to_string(caso.index); });
 
 TEST(LinhaOrderBy, QuotesTheColumn) {
@@ -98,9 +107,10 @@ TEST(Marcadores, ConditionAndOrderReplaceTheirPredecessorsAndKeepEachOther) {
 TEST(Marcadores, AMarkerTypedInTheValueStaysInsideTheLiteral) {
     // The last marker line is the dialog's own: the value's text never becomes a line of its own.
     QStringList linhas{"SELECT * FROM (", "SELECT 1 AS a", ") T", kMarcadorWhere, kMarcadorOrderBy};
-    trocarCondicao(linhas, linhaWhere("a", true, ModoCaixa::Identico, "=", "/* Clausula ORDER BY */"));
+    trocarCondicao(linhas, linhaWhere("a", data::FieldType::String, ModoCaixa::Identico, "=",
+                                      "/* Clausula ORDER BY */"));
     trocarOrdem(linhas, linhaOrderBy("a"));
-    trocarCondicao(linhas, linhaWhere("a", true, ModoCaixa::Identico, "=", "x"));
+    trocarCondicao(linhas, linhaWhere("a", data::FieldType::String, ModoCaixa::Identico, "=", "x"));
     EXPECT_EQ(linhas.mid(3),
               QStringList({kMarcadorWhere, "WHERE \"a\" = 'x' ", kMarcadorOrderBy, "ORDER BY \"a\""}));
 }
