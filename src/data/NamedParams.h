@@ -3,8 +3,11 @@
 //
 // Names are matched without regard to case, and a name used twice is one parameter. String
 // literals, quoted identifiers, comments, dollar-quoted bodies, "::" casts and PL/pgSQL's ":="
-// are left alone. A colon right after a name or number (an array slice "a[1:2]") is not a
-// parameter either.
+// are left alone, each read as the server's lexer reads it (a "--" comment ends at LF or CR;
+// E'...' takes backslash escapes only when the E is a token of its own). A colon right after a
+// name or number is not a parameter, nor is the slice separator of a subscript: a[1:2],
+// a[m :n], a[:n]. A parameter used as a subscript goes in parentheses: a[(:i)]. In an array
+// constructor (ARRAY[:a, :b]) a colon starts a parameter as anywhere else.
 
 #include <QString>
 #include <QStringList>
