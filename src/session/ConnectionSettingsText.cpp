@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace korva::session {
 
 namespace {
@@ -47,7 +49,8 @@ double companyFromText(const std::optional<QString>& text) {
     double value = QLocale::system().toDouble(*text, &ok);
     if (!ok)
         value = QLocale::c().toDouble(*text, &ok);
-    return ok ? value : 0.0;
+    // QLocale reads "nan" and "inf" as numbers, but a company code is a finite number.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace korva::session

@@ -32,7 +32,7 @@ class ConnectionSettingsText {
 };
 
 // "DEFAULT COMPANY" as a number: the workstation's number format first, then the plain one;
-// 0 when missing or not a number.
+// 0 when missing or not a finite number (nan, inf).
 double companyFromText(const std::optional<QString>& text);
 
 }  // namespace korva::session

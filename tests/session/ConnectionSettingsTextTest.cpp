@@ -39,12 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"latin1", "SERVER NAME=x\nUSER NAME=JO\xc3O", "x", "JO\xc3\x83O", std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(CompanyFromTextTest, NumbersLettersAndNothing) {
-    EXPECT_EQ(companyFromText(QStringLiteral("12")), 12.0);
-    EXPECT_EQ(companyFromText(QStringLiteral("ABC")), 0.0);
-    EXPECT_EQ(companyFromText(QString()), 0.0);
-    EXPECT_EQ(companyFromText(std::nullopt), 0.0);
+struct CompanyCase {
+    std::optional<QString> text;
+    double company;
+};
+
+class CompanyFromTextTest : public ::testing::TestWithParam<CompanyCase> {};
+
+TEST_P(CompanyFromTextTest, IsTheNumberOrZero) {
+    EXPECT_EQ(companyFromText(GetParam().text), GetParam().company)
+        << GetParam().text.value_or("(none)").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersLettersAndNothing, CompanyFromTextTest,
+    ::testing::Values(CompanyCase{"12", 12.0}, CompanyCase{"ABC", 0.0}, CompanyCase{QString(), 0.0},
+                      CompanyCase{std::nullopt, 0.0},
+                      // what reads as a double but is no company: not-a-number and the infinities
+                      CompanyCase{"nan", 0.0}, CompanyCase{"NaN", 0.0}, CompanyCase{"inf", 0.0},
+                      CompanyCase{"-inf", 0.0}, CompanyCase{"+inf", 0.0}, CompanyCase{"1e999", 0.0}));
 
 }  // namespace
 }  // namespace korva::session

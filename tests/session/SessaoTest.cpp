@@ -31,8 +31,11 @@ TEST_F(SessaoTest, SetUpEnablesTheRoleFormatsAndCompany) {
 }
 
 TEST_F(SessaoTest, CompanyIsZeroWhenMissingOrNotANumber) {
-    session_.conectar(settings(QStringLiteral("DEFAULT COMPANY=ABC")));
-    EXPECT_EQ(F_EmpresaAtual(session_.DBXConnection), 0);
+    // nan and inf read as doubles, but the server refuses them as a company
+    for (const char* company : {"ABC", "nan", "inf", "-inf"}) {
+        session_.conectar(settings(QStringLiteral("DEFAULT COMPANY=") + QLatin1String(company)));
+        EXPECT_EQ(F_EmpresaAtual(session_.DBXConnection), 0) << company;
+    }
     session_.conectar(settings(QString()));
     EXPECT_EQ(F_EmpresaAtual(session_.DBXConnection), 0);
     EXPECT_FALSE(session_.defaultCompany().has_value());
