@@ -51,7 +51,8 @@ std::vector<std::string> lexemasNumericos(const std::string& texto) {
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             const size_t inicio = i;
-            while (i < texto.size() && std::strchr("+-.eE0123456789", texto[i]) != nullptr && texto[i] != '\0')
+            while (i < texto.size() && std::strchr("+-.eE0123456789", texto[i]) != nullptr &&
+                   texto[i] != '\0')
                 ++i;
             numeros.push_back(texto.substr(inicio, i - inicio));
         } else {
@@ -70,14 +71,18 @@ class LeitorSax : public nlohmann::json_sax<nlohmann::ordered_json> {
 
     bool null() override { return coloca(JsonValor()); }
     bool boolean(bool v) override { return coloca(JsonValor::booleano(v)); }
-    bool number_integer(number_integer_t v) override { return coloca(JsonValor::inteiroLido(v, proximoNumero())); }
+    bool number_integer(number_integer_t v) override {
+        return coloca(JsonValor::inteiroLido(v, proximoNumero()));
+    }
     bool number_unsigned(number_unsigned_t v) override {
         const QString bruto = proximoNumero();
         if (v > number_unsigned_t(std::numeric_limits<qint64>::max()))
             return coloca(JsonValor::realLido(double(v), bruto));
         return coloca(JsonValor::inteiroLido(qint64(v), bruto));
     }
-    bool number_float(number_float_t v, const string_t&) override { return coloca(JsonValor::realLido(v, proximoNumero())); }
+    bool number_float(number_float_t v, const string_t&) override {
+        return coloca(JsonValor::realLido(v, proximoNumero()));
+    }
     bool string(string_t& v) override { return coloca(JsonValor::texto(QString::fromStdString(v))); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return abre(JsonValor::objeto()); }
@@ -113,6 +118,10 @@ class LeitorSax : public nlohmann::json_sax<nlohmann::ordered_json> {
         return true;
     }
     bool abre(JsonValor v) {
+        // Refused here, while the text is read: nothing after the reader has to cope with it.
+        if (pilha_.size() >= size_t(JsonValor::kProfundidadeMaxima))
+            throw ErroJson(QStringLiteral("Texto JSON inválido: mais de %1 níveis de objetos e listas.")
+                               .arg(JsonValor::kProfundidadeMaxima));
         pilha_.push_back(std::move(v));
         return true;
     }
@@ -173,7 +182,8 @@ QString escapaTextoJson(const QString& texto) {
             if (passaSemEscape(c))
                 s += qc;
             else
-                s += QStringLiteral("\\u") + QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
+                s += QStringLiteral("\\u") +
+                     QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
         }
         anterior = c;
     }
@@ -237,34 +247,46 @@ JsonValor JsonValor::lista() {
     return j;
 }
 
-JsonValor& JsonValor::adiciona(const QString& nome, JsonValor valor) {
-    for (size_t i = 0; i < nomes_.size(); ++i) {
-        if (nomes_[i] == nome) {
-            itens_[i] = std::move(valor);
-            return *this;
+JsonValor::~JsonValor() {
+    // Children that hold children of their own are moved to a flat list and taken apart there,
+    // so destroying a deeply nested value never recurses more than one level.
+    std::vector<JsonValor> pendentes;
+    auto recolhe = [&pendentes](std::vector<JsonValor>& itens) {
+        for (JsonValor& v : itens) {
+            if (!v.itens_.empty())
+                pendentes.push_back(std::move(v));
         }
+        itens.clear();
+    };
+    recolhe(itens_);
+    while (!pendentes.empty()) {
+        JsonValor v = std::move(pendentes.back());
+        pendentes.pop_back();
+        recolhe(v.itens_);
     }
+}
+
+JsonValor& JsonValor::adiciona(const QString& nome, JsonValor valor) {
+    const auto existente = indices_.constFind(nome);
+    if (existente != indices_.cend()) {
+        itens_[*existente] = std::move(valor);
+        return *this;
+    }
+    indices_.insert(nome, nomes_.size());
     nomes_.push_back(nome);
     itens_.push_back(std::move(valor));
     return *this;
 }
 
 bool JsonValor::contem(const QString& nome) const {
-    if (tipo_ != Tipo::Objeto)
-        return false;
-    for (const QString& n : nomes_) {
-        if (n == nome)
-            return true;
-    }
-    return false;
+    return tipo_ == Tipo::Objeto && indices_.contains(nome);
 }
 
 const JsonValor& JsonValor::membro(const QString& nome) const {
     if (tipo_ == Tipo::Objeto) {
-        for (size_t i = 0; i < nomes_.size(); ++i) {
-            if (nomes_[i] == nome)
-                return itens_[i];
-        }
+        const auto i = indices_.constFind(nome);
+        if (i != indices_.cend())
+            return itens_[*i];
     }
     throw ErroJson(QStringLiteral("Membro JSON \"%1\" não encontrado.").arg(nome));
 }
@@ -325,6 +347,42 @@ bool JsonValor::comoBooleano() const {
 }
 
 QString JsonValor::json() const {
+    // Objects and lists are walked with a stack of their own (value, next child), not by
+    // recursion.
+    struct Aberto {
+        const JsonValor* valor;
+        size_t proximo;
+    };
+    std::vector<Aberto> abertos;
+    QString s;
+    const JsonValor* atual = this;
+    for (;;) {
+        if (atual != nullptr) {
+            if (atual->tipo_ == Tipo::Objeto || atual->tipo_ == Tipo::Lista) {
+                s += atual->tipo_ == Tipo::Objeto ? QLatin1Char('{') : QLatin1Char('[');
+                abertos.push_back({atual, 0});
+            } else {
+                s += atual->jsonEscalar();
+            }
+            atual = nullptr;
+        }
+        if (abertos.empty())
+            return s;
+        Aberto& topo = abertos.back();
+        if (topo.proximo == topo.valor->itens_.size()) {
+            s += topo.valor->tipo_ == Tipo::Objeto ? QLatin1Char('}') : QLatin1Char(']');
+            abertos.pop_back();
+            continue;
+        }
+        if (topo.proximo > 0)
+            s += QLatin1Char(',');
+        if (topo.valor->tipo_ == Tipo::Objeto)
+            s += escapaTextoJson(topo.valor->nomes_[topo.proximo]) + QLatin1Char(':');
+        atual = &topo.valor->itens_[topo.proximo++];
+    }
+}
+
+QString JsonValor::jsonEscalar() const {
     switch (tipo_) {
         case Tipo::Nulo:
             return QStringLiteral("null");
@@ -336,24 +394,9 @@ QString JsonValor::json() const {
             return QLatin1Char('"') + numeroDuasCasas(real_) + QLatin1Char('"');
         case Tipo::Booleano:
             return booleano_ ? QStringLiteral("true") : QStringLiteral("false");
-        case Tipo::Objeto: {
-            QString s = QStringLiteral("{");
-            for (size_t i = 0; i < nomes_.size(); ++i) {
-                if (i > 0)
-                    s += QLatin1Char(',');
-                s += escapaTextoJson(nomes_[i]) + QLatin1Char(':') + itens_[i].json();
-            }
-            return s + QLatin1Char('}');
-        }
-        case Tipo::Lista: {
-            QString s = QStringLiteral("[");
-            for (size_t i = 0; i < itens_.size(); ++i) {
-                if (i > 0)
-                    s += QLatin1Char(',');
-                s += itens_[i].json();
-            }
-            return s + QLatin1Char(']');
-        }
+        case Tipo::Objeto:
+        case Tipo::Lista:
+            break;  // written by json()
     }
     return {};
 }

@@ -4,7 +4,12 @@
 // floating-point numbers as quoted strings with two decimals. The service peers rely on that
 // form to the byte, so no general-purpose writer is used for it. Reading goes through a
 // standard JSON reader.
+//
+// Values come from the service's answers, so nothing here may recurse as deep as the value
+// nests: the reader refuses nesting beyond kProfundidadeMaxima, and writing and destroying walk
+// the value with a stack of their own.
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -15,7 +20,15 @@ class JsonValor {
   public:
     enum class Tipo { Nulo, Texto, Inteiro, Real, Booleano, Objeto, Lista };
 
+    // Objects and lists nested deeper than this in a text are not read (ler raises ErroJson).
+    static constexpr int kProfundidadeMaxima = 256;
+
     JsonValor() = default;  // null
+    JsonValor(const JsonValor&) = default;
+    JsonValor(JsonValor&&) noexcept = default;
+    JsonValor& operator=(const JsonValor&) = default;
+    JsonValor& operator=(JsonValor&&) noexcept = default;
+    ~JsonValor();
     static JsonValor texto(const QString& v);
     static JsonValor inteiro(qint64 v);
     static JsonValor real(double v);
@@ -53,20 +66,24 @@ class JsonValor {
     // The module's text form.
     QString json() const;
 
-    // Reads JSON text; raises ErroJson when it is not JSON.
+    // Reads JSON text; raises ErroJson when it is not JSON or nests objects and lists deeper
+    // than kProfundidadeMaxima.
     static JsonValor ler(const QString& texto);
     // Reads JSON text that must be an object; raises ErroJson otherwise.
     static JsonValor lerObjeto(const QString& texto);
     static JsonValor lerLista(const QString& texto);
 
   private:
+    QString jsonEscalar() const;  // the text form of anything but an object or a list
+
     Tipo tipo_ = Tipo::Nulo;
     QString texto_;  // a string's value, or a number's text as read
     qint64 inteiro_ = 0;
     double real_ = 0.0;
     bool booleano_ = false;
     std::vector<QString> nomes_;
-    std::vector<JsonValor> itens_;  // member values of an object, elements of a list
+    std::vector<JsonValor> itens_;    // member values of an object, elements of a list
+    QHash<QString, size_t> indices_;  // an object's member name -> its place in nomes_ and itens_
 };
 
 // A string in the text form: quoted; \b \t \n \f \r, \" and \\; a slash is escaped only after

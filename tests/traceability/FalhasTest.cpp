@@ -2,8 +2,8 @@
 // answers that are not JSON or blank.
 
 #include "EcoTraceFixture.h"
-#include "traceability/Erros.h"
 #include "traceability/ClientesHttp.h"
+#include "traceability/Erros.h"
 #include "traceability/FMXEcoTrace.h"
 
 #include <QProcess>
@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace korva::traceability::test {
@@ -40,13 +41,16 @@ class ServidorTlsAutoassinado {
         const QString chave = dir_.filePath("chave.pem");
         const QString certificado = dir_.filePath("certificado.pem");
         QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                  "-nodes", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                  "-days", "1", "-keyout", chave, "-out", certificado});
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-days", "1",
+                       "-keyout", chave, "-out", certificado});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
             throw std::runtime_error("openssl req: " + openssl.readAllStandardError().toStdString());
         ctx_ = SSL_CTX_new(TLS_server_method());
-        if (!ctx_ || SSL_CTX_use_certificate_file(ctx_, certificado.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1 ||
+        if (!ctx_ ||
+            SSL_CTX_use_certificate_file(ctx_, certificado.toLocal8Bit().constData(), SSL_FILETYPE_PEM) !=
+                1 ||
             SSL_CTX_use_PrivateKey_file(ctx_, chave.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1)
             throw std::runtime_error("certificate not loaded");
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -144,6 +148,9 @@ struct CorpoErroCase {
 
 class CorpoErroTest : public FalhasTest, public ::testing::WithParamInterface<CorpoErroCase> {};
 
+// 50 KB of lists nested 25,000 deep under "error": too deep to be read, so it is the body.
+const std::string kCorpoAninhado = "{\"error\":" + std::string(25000, '[') + std::string(25000, ']') + "}";
+
 TEST_P(CorpoErroTest, ErrorBodyGivesTheLoggedMessage) {
     const CorpoErroCase& c = GetParam();
     sim_.programa("/Ecotrace/AtualizaPesoResgate", Roteiro::erro(c.status, c.corpo, "application/json"), 3);
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpoErroCase{"texto", 502, "Bad Gateway", "Bad Gateway"},
                       CorpoErroCase{"outroJson", 500, R"({"detalhe":1})", R"({"detalhe":1})"},
                       CorpoErroCase{"aspas", 422, R"({"error":"campo \"peso\" inválido em C:\\x"})",
-                                    "campo \"peso\" inválido em C:\\x"}),
+                                    "campo \"peso\" inválido em C:\\x"},
+                      CorpoErroCase{"aninhado", 500, kCorpoAninhado.c_str(), kCorpoAninhado.c_str()}),
     [](const auto& p) { return std::string(p.param.nome); });
 
 // The token request of the operations: an error status gives the body's "error", else its
@@ -196,7 +204,8 @@ TEST_P(TokenErroTest, ErrorBodyOfTheTokenRequestGivesTheLoggedMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Corpos, TokenErroTest,
     ::testing::Values(CorpoErroCase{"error", 401, R"({"error":"E","message":"M"})", "E"},
-                      CorpoErroCase{"message", 403, R"({"message":"Conta bloqueada","code":3})", "Conta bloqueada"},
+                      CorpoErroCase{"message", 403, R"({"message":"Conta bloqueada","code":3})",
+                                    "Conta bloqueada"},
                       CorpoErroCase{"semMembro", 500, R"({"code":3})", R"(Autenticação falhou: {"code":3})"},
                       CorpoErroCase{"texto", 502, "Bad Gateway", "Autenticação falhou: Bad Gateway"}),
     [](const auto& p) { return std::string(p.param.nome); });
@@ -211,8 +220,9 @@ TEST_F(FalhasTest, ScheduleFailuresCarryTheSchedulePrefix) {
     const auto l = logs();
     ASSERT_EQ(l.size(), 3u);
     for (const LinhaLog& linha : l)
-        EXPECT_EQ(linha.mensagem, QString::fromUtf8("Não foi possível fechar a Escala de Abate porque houve falha na "
-                                                    "comunicação! Por favor, contacte o Setor de TI!\rFalha interna"));
+        EXPECT_EQ(linha.mensagem,
+                  QString::fromUtf8("Não foi possível fechar a Escala de Abate porque houve falha na "
+                                    "comunicação! Por favor, contacte o Setor de TI!\rFalha interna"));
 }
 
 TEST_F(FalhasTest, DeadWeightCancelWithoutTokenLogsTheLastAnswerAndRaisesWhatFailsAfterwards) {
@@ -290,10 +300,11 @@ TEST_F(FalhasTest, ServiceThatStopsListeningIsRefusedAndCountedAsNotFound) {
 
 TEST_F(FalhasTest, HttpsVerifiesCertificatesAndAnUnsignedOneFailsEveryAttempt) {
     ServidorTlsAutoassinado tls;
-    connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = :URL "
-                                       "WHERE nome_recurso = 'AtualizaPesoResgate'"),
-                        {{QStringLiteral("URL"),
-                          QStringLiteral("https://127.0.0.1:%1/Ecotrace/AtualizaPesoResgate").arg(tls.porta())}});
+    connection_.execute(
+        QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = :URL "
+                       "WHERE nome_recurso = 'AtualizaPesoResgate'"),
+        {{QStringLiteral("URL"),
+          QStringLiteral("https://127.0.0.1:%1/Ecotrace/AtualizaPesoResgate").arg(tls.porta())}});
     auto q = umaLinha();
     TFMXEcoTrace c;
     vincula(c);
@@ -329,9 +340,8 @@ TEST_F(FalhasTest, SimulatorSurvivesAPauseWhosePortIsTakenMeanwhile) {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(uint16_t(porta));
     // the port is taken as soon as the simulator lets it go, so it cannot listen again
-    ASSERT_TRUE(espera([&] {
-        return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
-    }));
+    ASSERT_TRUE(espera(
+        [&] { return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0; }));
     ASSERT_TRUE(espera([&] { return !sim_.emPausa(); }));
     ::close(fd);
 
@@ -427,7 +437,8 @@ TEST_F(FalhasTest, GradingAnswerOtherThan200IsAFailureAndTheAnswerStaysEmpty) {
     sim_.programa("/auth/get-token", Roteiro::erro(403, R"({"message":"Conta sem acesso"})"), 3);
     EXPECT_FALSE(c.ConsultaSequencialMETODO_IA(QDate(2024, 3, 5), "12", 2, resposta));
     ASSERT_EQ(logs().size(), 3u);
-    EXPECT_EQ(logs()[0].mensagem, QString::fromUtf8("Autenticação falhou. Código: 403 Mensagem: Conta sem acesso"));
+    EXPECT_EQ(logs()[0].mensagem,
+              QString::fromUtf8("Autenticação falhou. Código: 403 Mensagem: Conta sem acesso"));
 }
 
 }  // namespace

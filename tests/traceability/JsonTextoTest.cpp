@@ -5,7 +5,9 @@
 #include "traceability/FMXUtils.h"
 #include "traceability/JsonErro.h"
 #include "traceability/JsonValor.h"
+#include "traceability/LogEcotrace.h"
 #include "traceability/MapaJson.h"
+#include "traceability/TextosEcoTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,34 @@ TEST(JsonValorTest, ObjectKeepsOrderReplacesInPlaceAndWritesFloatsAsTwoDecimalSt
     EXPECT_EQ(JsonValor::lista().json(), "[]");
 }
 
+// Member lookup goes through an index beside the ordered members: order and the
+// replace-in-place rule hold for objects of any size, read or built.
+TEST(JsonValorTest, LargeObjectKeepsOrderAndReplacesDuplicatesInPlace) {
+    QString texto = QStringLiteral("{");
+    for (int i = 0; i < 2000; ++i)
+        texto += QStringLiteral("\"m%1\":%1,").arg(i);
+    texto += QStringLiteral("\"m7\":\"de novo\",\"m0\":null}");
+    const JsonValor o = JsonValor::lerObjeto(texto);
+    ASSERT_EQ(o.nomes().size(), 2000u);
+    EXPECT_EQ(o.nomes().front(), "m0");
+    EXPECT_EQ(o.nomes()[7], "m7");
+    EXPECT_EQ(o.nomes().back(), "m1999");
+    EXPECT_EQ(o.itens()[7].comoTexto(), "de novo");
+    EXPECT_EQ(o.membro("m0").tipo(), JsonValor::Tipo::Nulo);
+    EXPECT_EQ(o.membro("m1999").comoTexto(), "1999");
+    EXPECT_TRUE(o.contem("m1234"));
+    EXPECT_FALSE(o.contem("m2000"));
+    EXPECT_FALSE(JsonValor::lerLista("[\"m0\"]").contem("m0"));
+
+    JsonValor copia = o;  // a copy has its own index
+    copia.adiciona("m0", JsonValor::inteiro(5)).adiciona("novo", JsonValor());
+    EXPECT_EQ(copia.nomes().front(), "m0");
+    EXPECT_EQ(copia.membro("m0").comoTexto(), "5");
+    EXPECT_EQ(copia.nomes().back(), "novo");
+    EXPECT_EQ(o.membro("m0").tipo(), JsonValor::Tipo::Nulo);
+    EXPECT_FALSE(o.contem("novo"));
+}
+
 TEST(JsonValorTest, ReadsBackWhatItWroteAndTellsMissingMembers) {
     const JsonValor o = JsonValor::lerObjeto(R"({"z":1,"a":"\u00E7\u0020x","o":{"k":[true,null]},"f":2.5})");
     EXPECT_EQ(o.nomes(), (std::vector<QString>{"z", "a", "o", "f"}));
@@ -65,6 +95,44 @@ TEST(JsonValorTest, ReadsBackWhatItWroteAndTellsMissingMembers) {
     EXPECT_THROW(JsonValor::lerLista("{}"), ErroJson);
 }
 
+QString listasAninhadas(int niveis) {
+    return QString(niveis, QLatin1Char('[')) + QString(niveis, QLatin1Char(']'));
+}
+
+// A broken or hostile answer must not take the host down: nesting past the limit is no JSON,
+// and the answer is then taken as text, as any answer that is not JSON.
+TEST(JsonValorTest, NestingBeyondTheLimitIsNotJson) {
+    const int limite = JsonValor::kProfundidadeMaxima;
+    EXPECT_EQ(JsonValor::ler(listasAninhadas(limite)).json(), listasAninhadas(limite));
+    EXPECT_THROW(JsonValor::ler(listasAninhadas(limite + 1)), ErroJson);
+    QString objetos;
+    for (int i = 0; i <= limite; ++i)
+        objetos += QStringLiteral("{\"a\":");
+    objetos += QStringLiteral("1") + QString(limite + 1, QLatin1Char('}'));
+    EXPECT_THROW(JsonValor::ler(objetos), ErroJson);
+    EXPECT_THROW(JsonValor::ler(listasAninhadas(300000)), ErroJson);  // 600 KB
+
+    const QString corpo = QStringLiteral("{\"error\":") + listasAninhadas(25000) + QLatin1Char('}');  // 50 KB
+    EXPECT_EQ(mensagemDoCorpoDeErro(corpo), corpo);
+    const std::optional<ValoresLog> v = valoresLogEcotrace(ContextoLog{}, QStringLiteral("{}"), corpo);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_FALSE(v->jsonRetorno.has_value());
+    EXPECT_EQ(v->mensagemRetorno, corpo);
+}
+
+// Values built in code have no limit: writing and freeing them must not recurse either.
+TEST(JsonValorTest, DeepValuesAreWrittenAndFreedWithoutRecursion) {
+    const int niveis = 300000;
+    std::optional<JsonValor> valor = JsonValor::lista();
+    for (int i = 1; i < niveis; ++i) {
+        JsonValor externo = JsonValor::lista();
+        externo.acrescenta(std::move(*valor));
+        *valor = std::move(externo);
+    }
+    EXPECT_EQ(valor->json(), listasAninhadas(niveis));
+    valor.reset();
+}
+
 struct NumeroCase {
     const char* numero;  // as written in the answer, and as it must be read back
     JsonValor::Tipo tipo;
@@ -76,8 +144,8 @@ class NumeroLidoTest : public ::testing::TestWithParam<NumeroCase> {};
 // lists alike.
 TEST_P(NumeroLidoTest, KeepsTheWrittenForm) {
     const QString numero = QString::fromLatin1(GetParam().numero);
-    const JsonValor o = JsonValor::lerObjeto(
-        QStringLiteral(R"({"s":"1.0 \"2.0\"","pesoVivo":%1,"l":[%1, %1]})").arg(numero));
+    const JsonValor o =
+        JsonValor::lerObjeto(QStringLiteral(R"({"s":"1.0 \"2.0\"","pesoVivo":%1,"l":[%1, %1]})").arg(numero));
     EXPECT_EQ(o.membro("s").comoTexto(), R"(1.0 "2.0")");
     EXPECT_EQ(o.membro("pesoVivo").tipo(), GetParam().tipo);
     EXPECT_EQ(o.membro("pesoVivo").comoTexto(), numero);
