@@ -1,16 +1,153 @@
 #include "ClassificacaoFinal.h"
 
+#include "Comandos.h"
+#include "Contexto.h"
+#include "DadosEstacao.h"
+#include "Enderecamento.h"
+#include "Gravacao.h"
+#include "Identificacao.h"
+#include "Inicio.h"
+#include "LeitorCracha.h"
+#include "Ocorrencias.h"
+#include "Paineis.h"
+#include "forms/ControleMensagem.h"
+#include "forms/Mensagem7.h"
+#include "forms/DBComboBox.h"
+#include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
+#include "forms/Protegido.h"
 #include "session/GlobalLibrary.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLayout>
+#include <QTimer>
+#include <QToolButton>
 
 namespace korva::station {
 
 TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
+    : TCF_Single_Form7(parent), session_(session) {
     setObjectName(QStringLiteral("F_ClassificacaoFinal"));
     setWindowTitle(QStringLiteral("Classificação Final"));
-    resize(1024, 700);
+    montarControles(*this, *this);
+    // The heights are the station's own; the controls fit into them.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+
+    mensagens_ = std::make_unique<forms::ControleMensagem>();
+    dados_ = std::make_unique<DadosEstacao>(session_.DBXConnection);
+    ctx_ = std::make_unique<ContextoEstacao>(*this, *this, session_.DBXConnection, *mensagens_, *dados_);
+    inicio_ = std::make_unique<Inicio>(*ctx_);
+    identificacao_ = std::make_unique<Identificacao>(*ctx_);
+    leitor_ = std::make_unique<LeitorCracha>(*ctx_);
+    comandos_ = std::make_unique<Comandos>(*ctx_);
+    gravacao_ = std::make_unique<Gravacao>(*ctx_);
+    paineis_ = std::make_unique<Paineis>(*ctx_);
+    ocorrencias_ = std::make_unique<Ocorrencias>(*ctx_);
+    enderecamento_ = std::make_unique<Enderecamento>(*ctx_);
+    ctx_->identificacao = identificacao_.get();
+    ctx_->leitor = leitor_.get();
+    ctx_->comandos = comandos_.get();
+    ctx_->gravacao = gravacao_.get();
+    ctx_->paineis = paineis_.get();
+    ctx_->ocorrencias = ocorrencias_.get();
+    ctx_->enderecamento = enderecamento_.get();
+
+    ligarListas();
+    ligarEventos();
+    inicio_->FormCreate();
+    resize(kLarguraCentro + kLarguraDireita, kAlturaSemEndereco);
 }
 
-TF_ClassificacaoFinal::~TF_ClassificacaoFinal() = default;
+TF_ClassificacaoFinal::~TF_ClassificacaoFinal() {
+    // The widgets bound to the datasets go before the datasets they watch.
+    const auto filhos = Corpo()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(filhos);
+}
+
+void TF_ClassificacaoFinal::ligarListas() {
+    DadosEstacao& d = *dados_;
+    const QString descricao = QStringLiteral("DESCRICAO");
+    DBLookupComboBox1->setLista(d.cds_Especie, QStringLiteral("ID_ESPECIE_GADO"), descricao);
+    DBLookupComboBox2->setLista(d.cds_Tipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"), descricao);
+    DBLookupComboBox3->setLista(d.cds_Qualidade, QStringLiteral("ID_QUALIDADE_CARCACA"), descricao);
+    DBLookupComboBox4->setLista(d.cds_TipificacaoCarcaca, QStringLiteral("ID_TIPIFICACAO_CARCACA"), descricao);
+    DBLookupComboBox5->setLista(d.cds_Endereco, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), descricao);
+    cmbIdade->setLista(d.cds_Idade, QStringLiteral("ID_IDADE"), descricao);
+    DBEditEspecie->setCampo(d.cds_Especie, descricao);
+    DBEditTipificacao->setCampo(d.cds_Tipificacao, descricao);
+    DBEditQualidade->setCampo(d.cds_Qualidade, descricao);
+    DBEdiTipificacaoCarcaca->setCampo(d.cds_TipificacaoCarcaca, descricao);
+    DBEditEnderecamento->setCampo(d.cds_Endereco, descricao);
+    edtIdade->setCampo(d.cds_Idade, descricao);
+    DBEditSequencia->setCampo(d.cds_Registro, QStringLiteral("SEQUENCIA"));
+    DBEditNumeroLote->setCampo(d.cds_Registro, QStringLiteral("NUMERO_LOTE"));
+    DBEditSequenciaAbate->setCampo(d.cds_Registro, QStringLiteral("SEQUENCIA_ABATE"));
+    DBEditCapacidade->setCampo(d.CDS_Camara, QStringLiteral("CAPACIDADE"));
+    DBEditEnderecado->setCampo(d.CDS_Camara, QStringLiteral("ENDERECADO"));
+    DBEditRestante->setCampo(d.CDS_Camara, QStringLiteral("RESTANTE"));
+    DBEditCamara->setCampo(d.CDS_Camara, QStringLiteral("CAMARA"));
+    DBEditUltimaSequencia->setCampo(d.Q_UltimaClassificacao, QStringLiteral("SEQUENCIA_ABATE"));
+    cmbPorta1->setCampo(d.cdsParametroBalanca, QStringLiteral("PORTA_IMPRESSORA_1"));
+    cmbPorta2->setCampo(d.cdsParametroBalanca, QStringLiteral("PORTA_IMPRESSORA_2"));
+}
+
+void TF_ClassificacaoFinal::ligarEventos() {
+    using forms::protegido;
+    connect(B_Grava, &QToolButton::clicked, this, protegido(this, [this] { gravacao_->B_GravaClick(); }));
+    connect(TimerClassificados, &QTimer::timeout, this,
+            protegido(this, [this] { paineis_->TimerClassificadosTimer(); }));
+    connect(TimerFocoAutomatico, &QTimer::timeout, this,
+            protegido(this, [this] { comandos_->TimerFocoAutomaticoTimer(); }));
+    connect(btnAdicionarOcorrencia, &QToolButton::clicked, this,
+            protegido(this, [this] { ocorrencias_->btnAdicionarOcorrenciaClick(); }));
+    connect(btnExcluirOcorrencia, &QToolButton::clicked, this,
+            protegido(this, [this] { ocorrencias_->btnExcluirOcorrenciaClick(); }));
+    connect(cmbBanda, &QComboBox::activated, this,
+            protegido(this, [this](int) { ocorrencias_->cmbBandaPropertiesCloseUp(); }));
+    // The age field left, as the address field: the chamber panel follows the address list.
+    for (forms::DBEdit* campo : {DBEditEnderecamento, edtIdade})
+        connect(qApp, &QApplication::focusChanged, campo, protegido(this, [this, campo](QWidget* antes, QWidget*) {
+                    if (antes == campo)
+                        enderecamento_->reabrirCamaraAtual();
+                }));
+}
+
+bool TF_ClassificacaoFinal::FormKeyDown(QKeyEvent* event) {
+    bool usada = false;
+    forms::executarProtegido(this, [&] { usada = comandos_->FormKeyDown(event); });
+    return usada;
+}
+
+bool TF_ClassificacaoFinal::FormKeyPress(QKeyEvent* event) {
+    bool usada = false;
+    forms::executarProtegido(this, [&] { usada = comandos_->FormKeyPress(event); });
+    return usada || TCF_Single_Form7::FormKeyPress(event);
+}
+
+void TF_ClassificacaoFinal::showEvent(QShowEvent* event) {
+    TCF_Single_Form7::showEvent(event);
+    estado_ = Estado::Criada;
+    // The show step may ask the operator (the printer port, a start-up error): it runs once the
+    // window is on screen.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TF_ClassificacaoFinal::FormShow() {
+    if (!isVisible())
+        return;
+    bool pronta = false;
+    forms::executarProtegido(this, [&] { pronta = inicio_->FormShow(); });
+    estado_ = pronta ? Estado::Pronta : Estado::Degradada;
+}
+
+void TF_ClassificacaoFinal::closeEvent(QCloseEvent* event) {
+    if (estado_ != Estado::Fechada) {
+        forms::executarProtegido(this, [this] { inicio_->FormClose(); });
+        estado_ = Estado::Fechada;
+    }
+    TCF_Single_Form7::closeEvent(event);
+}
 
 }  // namespace korva::station

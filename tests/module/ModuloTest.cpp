@@ -14,6 +14,17 @@ namespace {
 
 class ModuloTest : public ::testing::Test {
   protected:
+    // The station opens as the demo's registered workstation, so no start-up notice appears.
+    void SetUp() override {
+        clientNameAntes_ = qgetenv("ClientName");
+        qputenv("ClientName", "ESTACAOTESTE");
+    }
+    void TearDown() override {
+        if (clientNameAntes_.isEmpty())
+            qunsetenv("ClientName");
+        else
+            qputenv("ClientName", clientNameAntes_);
+    }
     QByteArray settingsText(const QString& company) {
         return QStringLiteral("SERVER NAME=%1\r\nROLE PASSWORD=%2\r\nDEFAULT COMPANY=%3\r\n")
             .arg(database_.settings().server, test::testRolePassword(), company)
@@ -21,6 +32,7 @@ class ModuloTest : public ::testing::Test {
     }
     data::Connection& conexao() { return modulo_.Global_Library()->DBXConnection; }
 
+    QByteArray clientNameAntes_;
     test::ScratchDatabase database_;
     Modulo modulo_;
 };

@@ -1,0 +1,121 @@
+#pragma once
+// What the station's concerns share: the window and its controls, the session's connection, the
+// one message box controller, the datasets, the parameters and the screen state. The window owns
+// all of it; each concern holds a reference to the context and reaches its siblings through it.
+
+#include "ControlesTela.h"
+#include "Parametros.h"
+#include "labels/ParametrizacaoPeriferico.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace korva::data {
+class Connection;
+}
+namespace korva::forms {
+class ControleMensagem;
+}
+namespace korva::labels {
+class TImprimeEtqClass;
+}
+
+namespace korva::station {
+
+class DadosEstacao;
+class Identificacao;
+class LeitorCracha;
+class Comandos;
+class Gravacao;
+class Paineis;
+class Ocorrencias;
+class Enderecamento;
+
+// Fields of the screen object that more than one concern reads.
+struct EstadoTela {
+    QString estacaoTrabalho;
+    int v_DEFAULT_COMPANY = 0;
+    bool FVerificaTerminalDIF = false;
+    QVariant vTipoSequenciaAbate;
+    QString vBanda = QStringLiteral("AB");
+    QString vCracha;
+    QVariant vEndereco;
+    bool vAtualizarScroll = false;
+    QString banda;  // band chosen in the occurrence panel
+    bool ModoExclusaoOcorrenciaAtivo = false;
+    bool vErro = false;
+    bool vConfirmaTransacao = false;
+    QString porta;  // blank-label port, from the port-choice box
+};
+
+struct ContextoEstacao {
+    ContextoEstacao(QWidget& janela, ControlesTela& c, data::Connection& conexao,
+                    forms::ControleMensagem& mensagens, DadosEstacao& dados);
+    ~ContextoEstacao();
+    ContextoEstacao(const ContextoEstacao&) = delete;
+    ContextoEstacao& operator=(const ContextoEstacao&) = delete;
+
+    QWidget& janela;
+    ControlesTela& c;
+    data::Connection& conexao;
+    forms::ControleMensagem& mensagens;
+    DadosEstacao& dados;
+
+    ParametrosEstacao parametros;
+    labels::TParametrizacaoPeriferico parametroPeriferico;
+    EstadoTela estado;
+    std::unique_ptr<labels::TImprimeEtqClass> vImpressaoEtq;
+
+    // The concerns, set by the window once all exist.
+    Identificacao* identificacao = nullptr;
+    LeitorCracha* leitor = nullptr;
+    Comandos* comandos = nullptr;
+    Gravacao* gravacao = nullptr;
+    Paineis* paineis = nullptr;
+    Ocorrencias* ocorrencias = nullptr;
+    Enderecamento* enderecamento = nullptr;
+
+    // Work under way that a reader packet must not cut into (a reading, a command, the
+    // recording: each may wait in a modal box while packets keep arriving). Packets that arrive
+    // meanwhile wait their turn; aoFicarLivre runs when the last piece of work ends.
+    int ocupado = 0;
+    std::function<void()> aoFicarLivre;
+
+    // The slaughter date of the screen (date part of cxDateEditDataAbate).
+    QDate dataAbate() const;
+    // The text of the slaughter date as the screen shows it (dd/mm/yyyy).
+    QString textoDataAbate() const;
+    int empresa() const { return estado.v_DEFAULT_COMPANY; }
+    bool porBanda() const { return parametros.UTILIZA_DESCLASSIFICACAO_BANDA == 1; }
+
+    // Messages in the message box: a notice closing by itself after 2.8 s, and the large text
+    // that waits for OK.
+    void aviso(const QString& texto, int tamanhoFonte = 0);
+    void MostraMensagem(const QString& texto, int tamanhoFonte);
+    // A notice in the box's large label that still closes by itself.
+    void avisoGrande(const QString& texto, int tamanhoFonte);
+    // Focus the control when it can take the focus (visible and enabled).
+    static void focar(QWidget* controle);
+};
+
+// Marks the station busy for the life of the object.
+class Ocupado {
+  public:
+    explicit Ocupado(ContextoEstacao& ctx) : ctx_(ctx) { ++ctx_.ocupado; }
+    ~Ocupado() {
+        if (--ctx_.ocupado == 0 && ctx_.aoFicarLivre)
+            ctx_.aoFicarLivre();
+    }
+    Ocupado(const Ocupado&) = delete;
+    Ocupado& operator=(const Ocupado&) = delete;
+
+  private:
+    ContextoEstacao& ctx_;
+};
+
+}  // namespace korva::station

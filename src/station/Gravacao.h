@@ -1,0 +1,33 @@
+#pragma once
+// The recording command and what it shares with the reading paths: the audit row and the
+// automatic quality pre-selection.
+
+#include <QString>
+
+namespace korva::station {
+
+struct ContextoEstacao;
+
+class Gravacao {
+  public:
+    explicit Gravacao(ContextoEstacao& ctx);
+
+    // The one recording command: "<F9> &Grava e Imprime", F9, the command codes and the reading
+    // paths all come here.
+    void B_GravaClick();
+    // The audit row of a recording attempt (also of a badge not found). Written only when the
+    // configuration's ativa_log_auditoria is 0; commits on its own and never fails.
+    void GravaLogAuditoria(const QString& cracha, const QString& idLote, const QString& idRegistro);
+    // Moves the quality list to the record's automatic classification.
+    void CarregaClassificacaoAutomatica();
+
+  private:
+    // Steps 1-7 of the command: guard, band, split-mode checks, loading, audit row, badge and
+    // date. False when the command stops there.
+    bool conferirLeitura();
+    void auditarRegistroAtual();
+
+    ContextoEstacao& ctx_;
+};
+
+}  // namespace korva::station

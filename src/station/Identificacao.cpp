@@ -1,0 +1,270 @@
+#include "Identificacao.h"
+
+#include "CodigoCracha.h"
+#include "Comandos.h"
+#include "Contexto.h"
+#include "DadosEstacao.h"
+#include "Enderecamento.h"
+#include "Gravacao.h"
+#include "Ocorrencias.h"
+#include "forms/DBEdit.h"
+#include "forms/Protegido.h"
+#include "session/Consultas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace korva::station {
+
+namespace {
+
+const QString kNaoEncontrado = QStringLiteral("Crachá inexistente ou Já foi Lido ! ");
+
+const QString kLerBandaA = QStringLiteral("Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate");
+
+QString lerBandaB(const QString& sequencia) {
+    return QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência ") + sequencia +
+           QStringLiteral(" Banda \"B\"");
+}
+
+bool registroCarregado(DadosEstacao& d) {
+    return d.cds_Registro.isActive() && !d.cds_Registro.isEmpty();
+}
+
+}  // namespace
+
+Identificacao::Identificacao(ContextoEstacao& ctx) : ctx_(ctx) {
+    ctx_.aoFicarLivre = [this] {
+        if (pendentes_.empty() || leituraAgendada_)
+            return;
+        leituraAgendada_ = true;
+        QTimer::singleShot(0, &ctx_.janela, [this] {
+            leituraAgendada_ = false;
+            lerPendentes();
+        });
+    };
+}
+
+void Identificacao::pacoteRecebido(const QString& pacote) {
+    pendentes_.push_back(pacote);
+    if (ctx_.ocupado == 0)
+        lerPendentes();
+}
+
+void Identificacao::lerPendentes() {
+    while (!pendentes_.empty() && ctx_.ocupado == 0) {
+        const QString pacote = pendentes_.front();
+        pendentes_.pop_front();
+        forms::executarProtegido(&ctx_.janela, [&] { lerPacoteSerial(pacote); });
+    }
+}
+
+void Identificacao::lerPacoteSerial(const QString& pacote) {
+    Ocupado ocupado(ctx_);
+    const QString filtrado = filtrarPacote(pacote);
+    switch (tipoPacote(filtrado)) {
+    case TipoPacote::Vazio:
+        return;
+    case TipoPacote::Comando:
+        ctx_.comandos->ExecutaComando(pacote.toUpper());
+        return;
+    case TipoPacote::Cracha:
+        break;
+    }
+    const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
+    const LeituraPacote leitura = lerPacote(filtrado, metodo, ctx_.textoDataAbate());
+    ControlesTela& c = ctx_.c;
+
+    if (!leitura.cracha.isEmpty() && c.EditCracha->hasFocus()) {
+        c.EditCracha->setText(filtrado);
+        ctx_.estado.vBanda = leitura.banda;
+        carregarRegistro(leitura.cracha);
+        const QDate dataEtiqueta = dataDaEtiqueta(leitura.dataEtiqueta);
+        if (!dataEtiqueta.isValid()) {
+            ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
+            return;
+        }
+        if (dataEtiqueta != ctx_.dataAbate()) {
+            ctx_.aviso(QStringLiteral("Data da Etiqueta Inválida: ") + leitura.dataEtiqueta);
+            return;
+        }
+        if (!registroCarregado(ctx_.dados)) {
+            ctx_.aviso(kNaoEncontrado);
+            ContextoEstacao::focar(c.EditCracha);
+            return;
+        }
+        if (!prepararEdicao())
+            return;
+        if (!c.CheckBoxEtiqueta->isChecked()) {
+            ContextoEstacao::focar(c.DBEditEspecie);
+            return;
+        }
+        if (ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
+            ctx_.gravacao->B_GravaClick();
+    }
+    executarCodigoValor(leitura.cracha);
+}
+
+void Identificacao::executarCodigoValor(const QString& cracha) {
+    const CodigoValor codigo = codigoValor(cracha);
+    struct Alvo {
+        const char* tabela;
+        const char* coluna;
+        forms::DBEdit* campo;
+    };
+    ControlesTela& c = ctx_.c;
+    Alvo alvo{nullptr, nullptr, nullptr};
+    switch (codigo.acao) {
+    case AcaoValor::Nenhuma:
+        return;
+    case AcaoValor::Gravar:
+        ctx_.gravacao->B_GravaClick();
+        return;
+    case AcaoValor::Especie:
+        alvo = {"KORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO", c.DBEditEspecie};
+        break;
+    case AcaoValor::Tipificacao:
+        alvo = {"KORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO", c.DBEditTipificacao};
+        break;
+    case AcaoValor::Qualidade:
+        alvo = {"KORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA", c.DBEditQualidade};
+        break;
+    case AcaoValor::TipificacaoCarcaca:
+        alvo = {"KORVA_PEC.TIPIFICACAO_CARCACA", "ID_TIPIFICACAO_CARCACA", c.DBEdiTipificacaoCarcaca};
+        break;
+    }
+    const QVariant descricao =
+        session::F_BuscaValor(ctx_.conexao, QLatin1String(alvo.tabela), QStringLiteral("DESCRICAO"),
+                              QLatin1String(alvo.coluna), codigo.identificador);
+    alvo.campo->setText(descricao.toString());
+}
+
+void Identificacao::lerDoTeclado() {
+    Ocupado ocupado(ctx_);
+    ControlesTela& c = ctx_.c;
+    if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0 && !c.CheckBoxManual->isChecked())
+        return;
+    const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
+    const LeituraTeclado leitura = lerTeclado(c.EditCracha->text(), metodo);
+    if (!leitura.cracha.isEmpty()) {
+        ctx_.estado.vBanda = leitura.banda;
+        carregarRegistro(leitura.crachaConsulta);
+        if (registroCarregado(ctx_.dados)) {
+            if (!prepararEdicao())
+                return;
+            if (c.DBEditEnderecamento->isVisible() && !c.DBEditEnderecamento->text().isEmpty())
+                ctx_.enderecamento->reabrirCamaraAtual();
+            if (c.CheckBoxEtiqueta->isChecked() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
+                ctx_.gravacao->B_GravaClick();
+        } else {
+            ctx_.gravacao->GravaLogAuditoria(c.EditCracha->text(), QString(), QString());
+            ctx_.aviso(kNaoEncontrado);
+            ContextoEstacao::focar(c.EditCracha);
+        }
+    }
+    ContextoEstacao::focar(c.EditCracha);
+}
+
+bool Identificacao::prepararEdicao() {
+    try {
+        if (ctx_.porBanda() && ctx_.parametros.VALIDA_CLASSIF_FINAL_BANDA == 1)
+            ValidaOrdemBandas();
+        ctx_.dados.cds_Registro.edit();
+    } catch (const std::exception& e) {
+        ctx_.aviso(QString::fromUtf8(e.what()), 12);
+        ContextoEstacao::focar(ctx_.c.EditCracha);
+        return false;
+    }
+    return true;
+}
+
+void Identificacao::carregarRegistro(const QString& cracha) {
+    DadosEstacao& d = ctx_.dados;
+    d.abrirRegistro(ctx_.empresa(), cracha, ctx_.dataAbate(), ctx_.estado.vBanda,
+                    ctx_.parametros.INFORMAR_IDADE_CLASSIF_FINAL == 1);
+    ctx_.ocorrencias->registroAberto();
+    CarregaEspeciesLote();
+    if (ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1 &&
+        registroCarregado(d)) {
+        data::ClientDataSet& r = d.cds_Registro;
+        d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(), 1,
+                        r.fieldByName(QStringLiteral("SEXO")).asString());
+        d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+        d.abrirIdades(r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+    }
+    ctx_.gravacao->CarregaClassificacaoAutomatica();
+}
+
+void Identificacao::CarregaEspeciesLote() {
+    if (F_InformaGenero())
+        return;
+    DadosEstacao& d = ctx_.dados;
+    if (!registroCarregado(d))
+        return;
+    data::ClientDataSet& r = d.cds_Registro;
+    d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
+                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL, r.fieldByName(QStringLiteral("SEXO")).asString());
+    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Identificacao::ValidaOrdemBandas() {
+    DadosEstacao& d = ctx_.dados;
+    const bool dif = ctx_.estado.FVerificaTerminalDIF;
+    d.abrirCarcacasClassificadas(ctx_.empresa(), ctx_.dataAbate(), dif, ctx_.porBanda());
+    data::DataSet* ultima = &d.CDS_CarcacasClassificadas;
+    if (ultima->isEmpty()) {
+        d.abrirUltimaCarcacaPesada(ctx_.empresa(), ctx_.dataAbate(), dif, ctx_.porBanda());
+        ultima = d.Q_UltimaCaracaPesada.isEmpty() ? nullptr : &d.Q_UltimaCaracaPesada;
+    }
+    const bool lendoB = ctx_.estado.vBanda == QLatin1String("B");
+    if (!ultima) {
+        if (lendoB)
+            throw std::runtime_error(kLerBandaA.toStdString());
+        return;
+    }
+    ultima->first();
+    const QString banda = ultima->fieldByName(QStringLiteral("BANDA")).asString();
+    const QVariant sequencia = ultima->fieldByName(QStringLiteral("SEQUENCIA_ABATE")).value();
+    if (banda != QLatin1String("A")) {
+        if (lendoB)
+            throw std::runtime_error(kLerBandaA.toStdString());
+        return;
+    }
+    const QVariant doRegistro = d.cds_Registro.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).value();
+    if (!data::sameValue(sequencia, doRegistro))
+        throw std::runtime_error(lerBandaB(data::valueText(sequencia)).toStdString());
+}
+
+bool Identificacao::F_InformaGenero() {
+    const ParametrosEstacao& p = ctx_.parametros;
+    const bool informa = p.INFORMA_GENERO_PRIMEIRO_PONTO != 0 &&
+                         !(p.INFORMA_GENERO_PRIMEIRO_PONTO == 1 && p.CONFIRMAR_GENERO_CLAS_FINAL == 0);
+    ctx_.c.lblGenero->setText(informa ? QStringLiteral("<F5> Gênero") : QStringLiteral("Gênero"));
+    return informa;
+}
+
+bool Identificacao::F_ValidaTrocaEspecie(const QVariant& especie, const QVariant& idRegistro) {
+    const auto classificada = ctx_.dados.bandaJaClassificada(idRegistro);
+    if (!classificada || data::sameValue(classificada->idEspecie, especie))
+        return true;
+    ctx_.aviso(QStringLiteral("Atenção a espécie não pode ser alterada porque a ") + classificada->banda +
+                   QStringLiteral(" já foi classificada."),
+               12);
+    return false;
+}
+
+bool Identificacao::F_RacaControlaClassificacao(const QVariant& idRaca) {
+    return ctx_.dados.racaControlaClassificacao(idRaca);
+}
+
+bool Identificacao::F_PermiteDigitacaoManual(const QString& usuario) {
+    return ctx_.dados.permiteDigitacaoManual(usuario);
+}
+
+}  // namespace korva::station

@@ -1,0 +1,51 @@
+#pragma once
+// From a badge code read at the station to the slaughter record to classify: the serial reader's
+// packets, the keyboard (or keyboard-like USB reader) path, loading the record with the species
+// of its lot, the band order check, and the small questions the recording asks about a record.
+
+#include <QString>
+#include <QVariant>
+
+#include <deque>
+
+namespace korva::station {
+
+struct ContextoEstacao;
+
+class Identificacao {
+  public:
+    explicit Identificacao(ContextoEstacao& ctx);
+
+    // One packet of the serial reader (the text between its start string and CR). Packets that
+    // arrive while the station is busy (a reading, a command or the recording waiting in a box)
+    // wait and are read, in order, as soon as it is free.
+    void pacoteRecebido(const QString& pacote);
+    // Enter in the badge field.
+    void lerDoTeclado();
+
+    // Loads the record of the badge into cds_Registro with the species of its lot and the
+    // automatic quality.
+    void carregarRegistro(const QString& cracha);
+    void CarregaEspeciesLote();
+    // Raises the band-order message when the band read now breaks the order.
+    void ValidaOrdemBandas();
+    // The species is chosen at this station; sets the species label.
+    bool F_InformaGenero();
+    // False (after its notice) when a band of the record is classified and the species differs.
+    bool F_ValidaTrocaEspecie(const QVariant& especie, const QVariant& idRegistro);
+    bool F_RacaControlaClassificacao(const QVariant& idRaca);
+    bool F_PermiteDigitacaoManual(const QString& usuario);
+
+  private:
+    void lerPacoteSerial(const QString& pacote);
+    // Per-band rules and edit mode after a record was found; false (after the message) on error.
+    bool prepararEdicao();
+    void executarCodigoValor(const QString& cracha);
+    void lerPendentes();
+
+    ContextoEstacao& ctx_;
+    std::deque<QString> pendentes_;
+    bool leituraAgendada_ = false;
+};
+
+}  // namespace korva::station

@@ -1,0 +1,52 @@
+#pragma once
+// How badge codes reach the badge field: the serial reader's port and lamp, the look of the
+// badge field for each reading mode, manual typing (with the supervisor login), the key filter
+// of the field and the USB reader timer.
+
+#include <QObject>
+
+#include <memory>
+
+namespace korva::labels {
+class PortaSerial;
+class LeitorPacotes;
+}  // namespace korva::labels
+
+namespace korva::station {
+
+struct ContextoEstacao;
+
+class LeitorCracha : public QObject {
+  public:
+    explicit LeitorCracha(ContextoEstacao& ctx);
+    ~LeitorCracha() override;
+
+    // Opens the serial reader when the workstation has one (reader type S), then adjusts the
+    // badge field.
+    void ConfiguraLeitor();
+    void AjustaCampoCracha();
+    // The shared handler of "<F2> Manual" and "<F4> Impressão Automática".
+    void CheckBoxManualClick(bool peloF4);
+    // "&Configurar": close the port, the settings dialog, open again; errors are ignored.
+    void B_PortaClick();
+    // Close step: closes the port, storing its settings in PORT.INI.
+    void fechar();
+    void TimerLeitorUSBTimer();
+
+    labels::PortaSerial& porta() { return *porta_; }
+    labels::LeitorPacotes& leitor() { return *leitor_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void portaAbriu();
+    void portaFechou();
+    void desligarManual();
+
+    ContextoEstacao& ctx_;
+    std::unique_ptr<labels::PortaSerial> porta_;
+    labels::LeitorPacotes* leitor_;
+};
+
+}  // namespace korva::station

@@ -1,0 +1,185 @@
+// The station without a mouse: command codes typed after an X, the key map, the slaughter date
+// change and keeping the window in front.
+#include "EstacaoFixture.h"
+
+#include "data/DataSet.h"
+#include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
+#include "forms/Mensagem7.h"
+#include "station/Comandos.h"
+#include "station/Contexto.h"
+#include "station/DadosEstacao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace korva::station::test {
+namespace {
+
+// Types on the keyboard into whatever has the focus, as the operator does.
+void digitar(const QString& texto) {
+    for (QChar ch : texto) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, ch.toLatin1());
+    }
+}
+
+void enter() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+class ComandosTest : public EstacaoTest {
+  protected:
+    TF_ClassificacaoFinal& abrir() {
+        TF_ClassificacaoFinal& t = abrirTela();
+        t.EditCracha->setFocus();
+        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        return t;
+    }
+};
+
+TEST_F(ComandosTest, XF6WithAValueShowsTheDestinationListAndChoosesByKeyPrefix) {
+    exec("INSERT INTO korva_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, codigo, ativo) "
+         "VALUES (12, 'JAPAO', 0, 'JP', 1)");
+    TF_ClassificacaoFinal& t = abrir();
+    ASSERT_TRUE(t.CheckBoxEtiqueta->isChecked());
+    digitar("XF612");
+    EXPECT_TRUE(t.comandos().capturando());
+    enter();
+    EXPECT_FALSE(t.comandos().capturando());
+    EXPECT_TRUE(t.DBLookupComboBox2->isVisible());
+    EXPECT_TRUE(t.DBLookupComboBox2->hasFocus());
+    EXPECT_EQ(t.DBLookupComboBox2->keyValue().toInt(), 12);
+    EXPECT_EQ(t.DBEditTipificacao->text(), QStringLiteral("JAPAO"));
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());  // the code never reached the badge
+    // The same list, a value that starts no key: the choice stays.
+    digitar("XF69");
+    enter();
+    EXPECT_EQ(t.DBLookupComboBox2->keyValue().toInt(), 12);
+}
+
+TEST_F(ComandosTest, TheF6KeyTogglesThePickListWhenAutomaticPrintingIsOff) {
+    TF_ClassificacaoFinal& t = abrir();
+    t.CheckBoxEtiqueta->setChecked(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(t.DBLookupComboBox2->isVisible());
+    EXPECT_TRUE(t.DBLookupComboBox2->hasFocus());
+    EXPECT_FALSE(t.DBLookupComboBox4->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_FALSE(t.DBLookupComboBox2->isVisible());
+    EXPECT_TRUE(t.DBEditTipificacao->hasFocus());
+}
+
+TEST_F(ComandosTest, XAltsTypedInLowerCaseClosesTheScreenAndEscapeDoesNot) {
+    TF_ClassificacaoFinal& t = abrir();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(t.isVisible());
+    digitar("xalts");
+    enter();
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_EQ(t.estado(), TF_ClassificacaoFinal::Estado::Fechada);
+}
+
+TEST_F(ComandosTest, BandAndOccurrenceCodesFillTheOccurrencePanel) {
+    TF_ClassificacaoFinal& t = abrir();
+    digitar("XF12-B");
+    enter();
+    EXPECT_EQ(t.cmbBanda->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(t.contexto().estado.banda, QStringLiteral("B"));
+    digitar("XF12-Z");
+    enter();
+    EXPECT_EQ(t.contexto().estado.banda, QStringLiteral("A"));
+    digitar("XALT+F12-HEMATOMA");
+    enter();
+    data::ClientDataSet& notas = t.dados().cds_OcorrenciaQualidade;
+    ASSERT_EQ(notas.recordCount(), 1);
+    EXPECT_EQ(notas.fieldByName("CODIGO").asString(), QStringLiteral("HEMATOMA"));
+    EXPECT_EQ(notas.fieldByName("BANDA").asString(), QStringLiteral("A"));
+    digitar("XALT+F12-NADA");
+    enter();
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique.")}));
+    // Deletion mode: the same code removes the note, and the mode switches itself off.
+    digitar("XF12-EX");
+    enter();
+    EXPECT_TRUE(t.contexto().estado.ModoExclusaoOcorrenciaAtivo);
+    digitar("XALT+F12-HEMATOMA");
+    enter();
+    EXPECT_EQ(notas.recordCount(), 0);
+    EXPECT_FALSE(t.contexto().estado.ModoExclusaoOcorrenciaAtivo);
+}
+
+TEST_F(ComandosTest, F10DoesNothingWithoutTheAgePanel) {
+    exec("UPDATE korva_pec.parametros SET informar_idade_classif_final = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    EXPECT_FALSE(t.pnlIdade->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_FALSE(t.cmbIdade->isVisible());
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+}
+
+// Answers the slaughter date question with the text given.
+std::function<void(QWidget*)> responderData(const QString& resposta, QString& titulo, QString& rotulo) {
+    return [&titulo, &rotulo, resposta](QWidget* janela) {
+        auto* dialogo = qobject_cast<QInputDialog*>(janela);
+        ASSERT_NE(dialogo, nullptr);
+        titulo = dialogo->windowTitle();
+        rotulo = dialogo->labelText();
+        dialogo->setTextValue(resposta);
+        dialogo->accept();
+    };
+}
+
+TEST_F(ComandosTest, CtrlShiftDChangesTheSlaughterDateAndANonDateBringsTheServerDateBack) {
+    TF_ClassificacaoFinal& t = abrir();
+    const QDate hoje = scalar("SELECT current_date").toDate();
+    QString titulo, rotulo;
+    struct Caso {
+        QString resposta;
+        QDate esperada;
+    };
+    for (const Caso& caso : {Caso{QStringLiteral("10/12/2026"), QDate(2026, 12, 10)},
+                             Caso{QStringLiteral("31/02/2024"), hoje},
+                             Caso{QStringLiteral("03/01/2025"), QDate(2025, 1, 3)},
+                             Caso{QString(), QDate(2025, 1, 3)}}) {
+        responder = responderData(caso.resposta, titulo, rotulo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(t.cxDateEditDataAbate->date(), caso.esperada) << caso.resposta.toStdString();
+        EXPECT_EQ(titulo, QStringLiteral("Alteração Data Abate"));
+        EXPECT_EQ(rotulo, QStringLiteral("Data Abate:"));
+    }
+}
+
+TEST_F(ComandosTest, KeepInFrontActivatesTheStationEachTickButNotOverItsOwnBox) {
+    TF_ClassificacaoFinal& t = abrir();
+    QWidget outra;
+    outra.setWindowTitle(QStringLiteral("outro programa"));
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(esperar([&] { return QApplication::activeWindow() == &outra; }));
+    t.comandos().TimerFocoAutomaticoTimer();
+    EXPECT_TRUE(esperar([&] { return QApplication::activeWindow() == &t; }));
+
+    QWidget* ativaDuranteCaixa = nullptr;
+    responder = [&](QWidget* janela) {
+        t.comandos().TimerFocoAutomaticoTimer();
+        esperar([] { return false; }, 50);
+        ativaDuranteCaixa = QApplication::activeWindow();
+        static_cast<forms::TF_Mensagem7*>(janela)->SpeedButton1->click();
+    };
+    t.contexto().MostraMensagem(QStringLiteral("uma mensagem"), 12);
+    EXPECT_NE(ativaDuranteCaixa, &t);
+    EXPECT_TRUE(qobject_cast<forms::TF_Mensagem7*>(ativaDuranteCaixa) != nullptr);
+}
+
+}  // namespace
+}  // namespace korva::station::test

@@ -1,0 +1,217 @@
+// Reading badges: serial packets on a real pty, the keyboard path, band order, the USB reader
+// timer and manual typing.
+#include "EstacaoFixture.h"
+
+#include "data/DataSet.h"
+#include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
+#include "forms/Mensagem7.h"
+#include "labels/LeitorPacotes.h"
+#include "station/Comandos.h"
+#include "station/Contexto.h"
+#include "station/DadosEstacao.h"
+#include "station/Identificacao.h"
+#include "station/LeitorCracha.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace korva::station::test {
+namespace {
+
+QVariant campo(TF_ClassificacaoFinal& t, const char* nome) {
+    return t.dados().cds_Registro.fieldByName(QLatin1String(nome)).value();
+}
+
+class LeitorSerialTest : public EstacaoTest {
+  protected:
+    TF_ClassificacaoFinal& abrirComLeitor(bool impressaoAutomatica) {
+        usarLeitorSerial();
+        TF_ClassificacaoFinal& t = abrirTela();
+        EXPECT_EQ(t.ComLed1->toolTip(), QStringLiteral("Leitor Ativado"));
+        EXPECT_TRUE(t.EditCracha->isReadOnly());
+        EXPECT_TRUE(t.B_Porta->isEnabled());
+        if (!impressaoAutomatica)
+            t.CheckBoxEtiqueta->setChecked(false);
+        t.EditCracha->setFocus();
+        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        return t;
+    }
+    // Sends one packet and waits until the screen has read it.
+    void ler(TF_ClassificacaoFinal& t, const QString& codigo) {
+        lidos_ = false;
+        auto conexao = QObject::connect(&t.leitor().leitor(), &labels::LeitorPacotes::pacoteRecebido,
+                                        [this] { lidos_ = true; });
+        enviarPacote("\x02" + codigo.toLatin1() + "\r");
+        EXPECT_TRUE(esperar([&] { return lidos_; })) << codigo.toStdString();
+        esperar([] { return false; }, 100);  // the boxes it opened are answered
+        QObject::disconnect(conexao);
+    }
+    bool lidos_ = false;
+};
+
+TEST_F(LeitorSerialTest, APacketLoadsTheRecordInEditAndFocusesTheSpecies) {
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    // Band B of sequence 11 is the reading expected after the demo's last band A.
+    ler(t, "01-11 " + codigo("", 0, "").left(8) + " B");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("0111") + codigo("", 0, "B"));
+    EXPECT_EQ(t.contexto().estado.vBanda, QStringLiteral("B"));
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+    EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    EXPECT_EQ(t.DBEditSequenciaAbate->text(), QStringLiteral("11"));
+    EXPECT_TRUE(t.DBEditEspecie->hasFocus());
+}
+
+TEST_F(LeitorSerialTest, ALabelOfAnotherDayIsRefused) {
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    ler(t, codigo("0111", 1, "B"));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Data da Etiqueta Inválida: ") + dataTexto(1)}));
+    EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    mensagens_.clear();
+    // Two digits carry no date at all.
+    t.EditCracha->setFocus();
+    ler(t, "12");
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Data inválida")}));
+}
+
+TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    ler(t, codigo("0113", 0, "A"));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência 11 Banda \"B\"")}));
+    EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+
+    mensagens_.clear();
+    ler(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+
+    // Band B of 11 classified (as the recording leaves it): a band B now needs its band A first.
+    t.dados().cds_Registro.cancel();
+    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
+         "data_class_banda_b = localtimestamp(0), usuario_class_banda_b = 'OPERADOR' WHERE sequencia_abate = 11");
+    t.EditCracha->setFocus();
+    ler(t, codigo("0112", 0, "B"));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral(
+                               "Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate")}));
+    mensagens_.clear();
+    t.EditCracha->setFocus();
+    ler(t, codigo("0112", 0, "A"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 12);
+}
+
+TEST_F(LeitorSerialTest, AnUnknownBadgeIsToldAndACommandPacketGoesToTheDispatcher) {
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    ler(t, codigo("0999", 0, "A"));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+    // A packet whose kept characters do not start with a digit is a command: XALTS closes.
+    ler(t, "XALTS");
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST_F(LeitorSerialTest, PacketsArrivingWhileAReadingWaitsInABoxAreReadAfterIt) {
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    bool segundoEnviado = false;
+    responder = [&](QWidget* janela) {
+        if (!segundoEnviado) {
+            segundoEnviado = true;
+            // The line goes on while the operator reads the box.
+            enviarPacote("\x02" + codigo("0111", 0, "B").toLatin1() + "\r");
+            esperar([] { return false; }, 200);
+        }
+        static_cast<forms::TF_Mensagem7*>(janela)->SpeedButton1->click();
+    };
+    enviarPacote("\x02" + codigo("0999", 0, "A").toLatin1() + "\r");
+    EXPECT_TRUE(esperar([&] { return t.dados().cds_Registro.state() == data::DataSetState::Edit; }));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+}
+
+TEST_F(EstacaoTest, TypedBadgesArePaddedAndAnUnknownOneIsAudited) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    t.CheckBoxEtiqueta->setChecked(false);
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    // Band B of sequence 11 typed as its label reads.
+    QTest::keyClicks(t.EditCracha, codigo("0111", 0, "b"));
+    QTest::keyClick(t.EditCracha, Qt::Key_Return);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(t.contexto().estado.vBanda, QStringLiteral("B"));
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+    EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+
+    t.dados().cds_Registro.cancel();
+    t.EditCracha->clear();
+    QTest::keyClicks(t.EditCracha, "999");
+    QTest::keyClick(t.EditCracha, Qt::Key_Return);
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
+    EXPECT_EQ(scalar("SELECT observacao FROM korva.log_korva ORDER BY id_log_korva DESC LIMIT 1").toString(),
+              QStringLiteral("ID_LOTE_ABATE:; ID_REGISTRO_ABATE:; Codigo de Barras:999"));
+}
+
+TEST_F(EstacaoTest, TheBadgeFieldTakesDigitsAndBandLettersOnly) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    QTest::keyClicks(t.EditCracha, "01a-2 b,c3");
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("01A2B3"));
+}
+
+TEST_F(EstacaoTest, TheUsbTimerEmptiesAnIncompleteReadingUnlessTheGenderIsConfirmed) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    QTest::keyClick(t.EditCracha, Qt::Key_1);
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("1"));
+    EXPECT_TRUE(t.TimerLeitorUSB->isActive());
+    EXPECT_EQ(t.TimerLeitorUSB->interval(), 680);
+    EXPECT_TRUE(esperar([&] { return t.EditCracha->text().isEmpty(); }));
+    EXPECT_FALSE(t.TimerLeitorUSB->isActive());
+
+    t.contexto().parametros.CONFIRMAR_GENERO_CLAS_FINAL = 1;
+    QTest::keyClick(t.EditCracha, Qt::Key_2);
+    EXPECT_TRUE(esperar([&] { return !t.TimerLeitorUSB->isActive(); }));
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("2"));
+}
+
+TEST_F(EstacaoTest, WithoutASerialPortEnterDoesNothingUntilManualTyping) {
+    exec("UPDATE korva_pcp.parametro_balanca SET terminal_sem_porta_serial = 1 WHERE estacao = 'ESTACAOTESTE'");
+    exec("UPDATE korva_pec.parametros SET solicita_senha_class_final = 0");
+    TF_ClassificacaoFinal& t = abrirTela();
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual."));
+    EXPECT_FALSE(t.B_Porta->isEnabled());
+    t.EditCracha->setFocus();
+    QTest::keyClick(t.EditCracha, Qt::Key_Return);
+    EXPECT_FALSE(t.dados().cds_Registro.isActive());
+
+    QTest::keyClick(&t, Qt::Key_F2);
+    EXPECT_TRUE(t.CheckBoxManual->isChecked());
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());
+    EXPECT_EQ(t.EditCracha->palette().color(QPalette::Base), QColor(Qt::white));
+    t.CheckBoxEtiqueta->setChecked(false);
+    QTest::keyClicks(t.EditCracha, codigo("0111", 0, "B"));
+    QTest::keyClick(t.EditCracha, Qt::Key_Return);
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+}
+
+TEST_F(EstacaoTest, TheGenderConfirmationNoticeWhenAutomaticPrintingIsSwitched) {
+    exec("UPDATE korva_pec.parametros SET confirmar_genero_clas_final = 1");
+    TF_ClassificacaoFinal& t = abrirTela();
+    QTest::keyClick(&t, Qt::Key_F4);
+    EXPECT_FALSE(t.CheckBoxEtiqueta->isChecked());
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção Confimar Gênero na classificação está ativo é "
+                                                       "necessário bipar e etiqueta, confirmar o gênero e acionar o F9")}));
+}
+
+}  // namespace
+}  // namespace korva::station::test
