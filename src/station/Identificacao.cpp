@@ -32,6 +32,14 @@ QString lerBandaB(const QString& sequencia) {
            QStringLiteral(" Banda \"B\"");
 }
 
+// The badge field is where the station's focus is and none of its boxes is open. Whether the
+// desktop has the station's window active at that instant does not matter: the reader keeps
+// reading while keep-in-front brings the window back.
+bool focoNoCracha(QWidget& janela, QWidget* cracha) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return janela.focusWidget() == cracha && (!modal || modal == &janela);
+}
+
 bool registroCarregado(DadosEstacao& d) {
     return d.cds_Registro.isActive() && !d.cds_Registro.isEmpty();
 }
@@ -80,7 +88,7 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
     const LeituraPacote leitura = lerPacote(filtrado, metodo, ctx_.textoDataAbate());
     ControlesTela& c = ctx_.c;
 
-    if (!leitura.cracha.isEmpty() && c.EditCracha->hasFocus()) {
+    if (!leitura.cracha.isEmpty() && focoNoCracha(ctx_.janela, c.EditCracha)) {
         c.EditCracha->setText(filtrado);
         ctx_.estado.vBanda = leitura.banda;
         carregarRegistro(leitura.cracha);

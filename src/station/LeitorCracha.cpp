@@ -42,8 +42,11 @@ const QColor kCinza(0xC0, 0xC0, 0xC0);
 
 LeitorCracha::LeitorCracha(ContextoEstacao& ctx)
     : ctx_(ctx), porta_(std::make_unique<labels::PortaSerial>()), leitor_(new labels::LeitorPacotes(this)) {
-    connect(leitor_, &labels::LeitorPacotes::pacoteRecebido, this,
-            [this](const QString& pacote) { ctx_.identificacao->pacoteRecebido(pacote); });
+    // Queued: a reading may wait in a box, and the port must be free to report what arrives
+    // meanwhile (it does not report again while its own report is still running).
+    connect(
+        leitor_, &labels::LeitorPacotes::pacoteRecebido, this,
+        [this](const QString& pacote) { ctx_.identificacao->pacoteRecebido(pacote); }, Qt::QueuedConnection);
     ControlesTela& c = ctx_.c;
     c.EditCracha->installEventFilter(this);
     // The badge field is upper case, whatever the keyboard sends.

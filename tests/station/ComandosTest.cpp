@@ -25,16 +25,22 @@ namespace korva::station::test {
 namespace {
 
 // Types on the keyboard into whatever has the focus, as the operator does.
+// The widget with the keyboard focus, once the station is active again after a box closed.
+QWidget* foco() {
+    esperar([] { return QApplication::focusWidget() != nullptr; });
+    return QApplication::focusWidget();
+}
+
 void digitar(const QString& texto) {
     for (QChar ch : texto) {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        QTest::keyClick(foco, ch.toLatin1());
+        QWidget* w = foco();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, ch.toLatin1());
     }
 }
 
 void enter() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(foco(), Qt::Key_Return);
 }
 
 class ComandosTest : public EstacaoTest {
@@ -70,18 +76,18 @@ TEST_F(ComandosTest, XF6WithAValueShowsTheDestinationListAndChoosesByKeyPrefix) 
 TEST_F(ComandosTest, TheF6KeyTogglesThePickListWhenAutomaticPrintingIsOff) {
     TF_ClassificacaoFinal& t = abrir();
     t.CheckBoxEtiqueta->setChecked(false);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QTest::keyClick(foco(), Qt::Key_F6);
     EXPECT_TRUE(t.DBLookupComboBox2->isVisible());
     EXPECT_TRUE(t.DBLookupComboBox2->hasFocus());
     EXPECT_FALSE(t.DBLookupComboBox4->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QTest::keyClick(foco(), Qt::Key_F6);
     EXPECT_FALSE(t.DBLookupComboBox2->isVisible());
     EXPECT_TRUE(t.DBEditTipificacao->hasFocus());
 }
 
 TEST_F(ComandosTest, XAltsTypedInLowerCaseClosesTheScreenAndEscapeDoesNot) {
     TF_ClassificacaoFinal& t = abrir();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(foco(), Qt::Key_Escape);
     EXPECT_TRUE(t.isVisible());
     digitar("xalts");
     enter();
@@ -122,7 +128,7 @@ TEST_F(ComandosTest, F10DoesNothingWithoutTheAgePanel) {
     exec("UPDATE korva_pec.parametros SET informar_idade_classif_final = 0");
     TF_ClassificacaoFinal& t = abrir();
     EXPECT_FALSE(t.pnlIdade->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTest::keyClick(foco(), Qt::Key_F10);
     EXPECT_FALSE(t.cmbIdade->isVisible());
     EXPECT_TRUE(t.EditCracha->hasFocus());
 }
@@ -152,7 +158,7 @@ TEST_F(ComandosTest, CtrlShiftDChangesTheSlaughterDateAndANonDateBringsTheServer
                              Caso{QStringLiteral("03/01/2025"), QDate(2025, 1, 3)},
                              Caso{QString(), QDate(2025, 1, 3)}}) {
         responder = responderData(caso.resposta, titulo, rotulo);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(foco(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(t.cxDateEditDataAbate->date(), caso.esperada) << caso.resposta.toStdString();
         EXPECT_EQ(titulo, QStringLiteral("Alteração Data Abate"));
         EXPECT_EQ(rotulo, QStringLiteral("Data Abate:"));
@@ -169,16 +175,16 @@ TEST_F(ComandosTest, KeepInFrontActivatesTheStationEachTickButNotOverItsOwnBox) 
     t.comandos().TimerFocoAutomaticoTimer();
     EXPECT_TRUE(esperar([&] { return QApplication::activeWindow() == &t; }));
 
-    QWidget* ativaDuranteCaixa = nullptr;
+    bool caixaNaFrente = false;
     responder = [&](QWidget* janela) {
         t.comandos().TimerFocoAutomaticoTimer();
         esperar([] { return false; }, 50);
-        ativaDuranteCaixa = QApplication::activeWindow();
+        caixaNaFrente = QApplication::activeWindow() == janela;
         static_cast<forms::TF_Mensagem7*>(janela)->SpeedButton1->click();
     };
     t.contexto().MostraMensagem(QStringLiteral("uma mensagem"), 12);
-    EXPECT_NE(ativaDuranteCaixa, &t);
-    EXPECT_TRUE(qobject_cast<forms::TF_Mensagem7*>(ativaDuranteCaixa) != nullptr);
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("uma mensagem")}));
+    EXPECT_TRUE(caixaNaFrente);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ QString textoDaCaixa(QWidget* caixa) {
     auto* box = qobject_cast<forms::TF_Mensagem7*>(caixa);
     if (!box)
         return caixa->windowTitle();
-    return box->Panel1->isVisibleTo(box) && !box->Panel1->text().isEmpty() ? box->Panel1->text().trimmed()
+    return box->Panel1->isVisibleTo(box) && !box->Panel1->text().isEmpty() ? box->Panel1->text()
                                                                            : box->lblMensagem->text();
 }
 

@@ -14,6 +14,18 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << '"' << texto.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& textos, std::ostream* os) {
+    *os << '[';
+    for (const QString& t : textos)
+        *os << '"' << t.toStdString() << "\" ";
+    *os << ']';
+}
 
 namespace korva::station::test {
 

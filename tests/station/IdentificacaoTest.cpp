@@ -43,8 +43,12 @@ class LeitorSerialTest : public EstacaoTest {
         EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
         return t;
     }
-    // Sends one packet and waits until the screen has read it.
+    // With the badge field focused, as after every reading, sends one packet and waits until the
+    // screen has read it.
     void ler(TF_ClassificacaoFinal& t, const QString& codigo) {
+        t.activateWindow();
+        t.EditCracha->setFocus();
+        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
         lidos_ = false;
         auto conexao = QObject::connect(&t.leitor().leitor(), &labels::LeitorPacotes::pacoteRecebido,
                                         [this] { lidos_ = true; });
@@ -76,7 +80,6 @@ TEST_F(LeitorSerialTest, ALabelOfAnotherDayIsRefused) {
     EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
     mensagens_.clear();
     // Two digits carry no date at all.
-    t.EditCracha->setFocus();
     ler(t, "12");
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Data inválida")}));
 }
@@ -86,7 +89,7 @@ TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
     ler(t, codigo("0113", 0, "A"));
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência 11 Banda \"B\"")}));
     EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
-    EXPECT_TRUE(t.EditCracha->hasFocus());
+    EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
 
     mensagens_.clear();
     ler(t, codigo("0111", 0, "B"));
@@ -97,12 +100,10 @@ TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
     t.dados().cds_Registro.cancel();
     exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
          "data_class_banda_b = localtimestamp(0), usuario_class_banda_b = 'OPERADOR' WHERE sequencia_abate = 11");
-    t.EditCracha->setFocus();
     ler(t, codigo("0112", 0, "B"));
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral(
                                "Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate")}));
     mensagens_.clear();
-    t.EditCracha->setFocus();
     ler(t, codigo("0112", 0, "A"));
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 12);
@@ -112,7 +113,7 @@ TEST_F(LeitorSerialTest, AnUnknownBadgeIsToldAndACommandPacketGoesToTheDispatche
     TF_ClassificacaoFinal& t = abrirComLeitor(false);
     ler(t, codigo("0999", 0, "A"));
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
-    EXPECT_TRUE(t.EditCracha->hasFocus());
+    EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
     // A packet whose kept characters do not start with a digit is a command: XALTS closes.
     ler(t, "XALTS");
     EXPECT_FALSE(t.isVisible());
@@ -194,7 +195,7 @@ TEST_F(EstacaoTest, WithoutASerialPortEnterDoesNothingUntilManualTyping) {
     QTest::keyClick(t.EditCracha, Qt::Key_Return);
     EXPECT_FALSE(t.dados().cds_Registro.isActive());
 
-    QTest::keyClick(&t, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_TRUE(t.CheckBoxManual->isChecked());
     EXPECT_TRUE(t.EditCracha->text().isEmpty());
     EXPECT_EQ(t.EditCracha->palette().color(QPalette::Base), QColor(Qt::white));
@@ -207,7 +208,7 @@ TEST_F(EstacaoTest, WithoutASerialPortEnterDoesNothingUntilManualTyping) {
 TEST_F(EstacaoTest, TheGenderConfirmationNoticeWhenAutomaticPrintingIsSwitched) {
     exec("UPDATE korva_pec.parametros SET confirmar_genero_clas_final = 1");
     TF_ClassificacaoFinal& t = abrirTela();
-    QTest::keyClick(&t, Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     EXPECT_FALSE(t.CheckBoxEtiqueta->isChecked());
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção Confimar Gênero na classificação está ativo é "
                                                        "necessário bipar e etiqueta, confirmar o gênero e acionar o F9")}));
