@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 
@@ -29,6 +30,8 @@ bool esperar(const std::function<bool()>& condicao, int ms) {
 }
 
 QString textoDaCaixa(QWidget* caixa) {
+    if (auto* erro = qobject_cast<QMessageBox*>(caixa))
+        return erro->text();
     auto* box = qobject_cast<forms::TF_Mensagem7*>(caixa);
     if (!box)
         return caixa->windowTitle();

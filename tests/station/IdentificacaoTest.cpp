@@ -12,14 +12,17 @@
 #include "station/DadosEstacao.h"
 #include "station/Identificacao.h"
 #include "station/LeitorCracha.h"
+#include "station/VerificaSenhaDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 #include <QToolButton>
 
 namespace korva::station::test {
@@ -212,6 +215,102 @@ TEST_F(EstacaoTest, TheGenderConfirmationNoticeWhenAutomaticPrintingIsSwitched) 
     EXPECT_FALSE(t.CheckBoxEtiqueta->isChecked());
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção Confimar Gênero na classificação está ativo é "
                                                        "necessário bipar e etiqueta, confirmar o gênero e acionar o F9")}));
+}
+
+}  // namespace
+}  // namespace korva::station::test
+
+namespace korva::station::test {
+namespace {
+
+// Manual typing needs a supervisor's database login (real roles, the server checks the
+// password) and the employee's right to type badges.
+class LoginManualTest : public EstacaoTest {
+  protected:
+    void SetUp() override {
+        EstacaoTest::SetUp();
+        sufixo_ = QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+        exec("SET log_statement = 'none'");
+        for (const char* papel : {"SUPERVISOR", "AJUDANTE"}) {
+            exec(QStringLiteral("CREATE ROLE \"%1_%2\" LOGIN PASSWORD 'segredo123'").arg(QLatin1String(papel), sufixo_));
+            papeis_ << QStringLiteral("%1_%2").arg(QLatin1String(papel), sufixo_);
+        }
+        exec(QStringLiteral("INSERT INTO korva_rh.funcionario (id_funcionario, usuario, permite_digit_manual_cracha) "
+                            "VALUES (901, 'SUPERVISOR_%1', 1), (902, 'AJUDANTE_%1', 0)")
+                 .arg(sufixo_));
+    }
+    void TearDown() override {
+        EstacaoTest::TearDown();
+        for (const QString& papel : papeis_) {
+            try {
+                data::Connection admin;
+                data::ConnectionSettings s;
+                s.server = QStringLiteral("dbname=postgres");
+                admin.setSettings(s);
+                admin.open();
+                admin.execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(papel));
+            } catch (const std::exception&) {
+                // The cluster is thrown away at the end of the run anyway.
+            }
+        }
+    }
+
+    // Answers the login dialog: user and password typed, OK; after a refusal, Escape.
+    void logar(const QString& usuario, const QString& senha) {
+        responder = [this, usuario, senha](QWidget* janela) {
+            if (auto* login = qobject_cast<TF_VerificaSenha*>(janela)) {
+                login->Usuario->setText(usuario);
+                login->Senha->setText(senha);
+                // A refusal shows its error box inside the click: answered from here, since the
+                // driver is busy with this answer.
+                QTimer::singleShot(100, login, [this] {
+                    if (auto* erro = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        mensagens_ << erro->text();
+                        erro->accept();
+                    }
+                });
+                login->B_Ok->click();
+                if (login->isVisible())
+                    QTest::keyClick(login->Senha, Qt::Key_Escape);
+                return;
+            }
+            if (auto* box = qobject_cast<forms::TF_Mensagem7*>(janela))
+                box->SpeedButton1->click();
+            else
+                janela->close();
+        };
+    }
+
+    QString sufixo_;
+    QStringList papeis_;
+};
+
+TEST_F(LoginManualTest, ASupervisorWithTheRightSwitchesManualTypingOn) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    logar(QStringLiteral("supervisor_") + sufixo_.toLower(), QStringLiteral("segredo123"));
+    t.CheckBoxManual->click();
+    EXPECT_TRUE(t.CheckBoxManual->isChecked());
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Login")}));
+    EXPECT_EQ(t.EditCracha->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(t.EditCracha->isReadOnly());
+}
+
+TEST_F(LoginManualTest, ALoginWithoutTheRightIsRefusedByTheStation) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    logar(QStringLiteral("ajudante_") + sufixo_.toLower(), QStringLiteral("segredo123"));
+    t.CheckBoxManual->click();
+    EXPECT_FALSE(t.CheckBoxManual->isChecked());
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Login"),
+                                        QStringLiteral("\nUsuário sem permissão para digitação manual de Crachá! "
+                                                       "\nVerifique as permissões no cadastro de funcionário!")}));
+}
+
+TEST_F(LoginManualTest, AWrongPasswordThenEscapeLeavesManualTypingOff) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    logar(QStringLiteral("supervisor_") + sufixo_.toLower(), QStringLiteral("errada"));
+    t.CheckBoxManual->click();
+    EXPECT_FALSE(t.CheckBoxManual->isChecked());
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Login"), QStringLiteral("Senha e usuário não combinam !")}));
 }
 
 }  // namespace
