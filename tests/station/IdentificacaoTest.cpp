@@ -315,3 +315,36 @@ TEST_F(LoginManualTest, AWrongPasswordThenEscapeLeavesManualTypingOff) {
 
 }  // namespace
 }  // namespace korva::station::test
+
+namespace korva::station::test {
+namespace {
+
+TEST_F(LeitorSerialTest, UnderMethodCASixCharacterCodeOutsideTheBadgeFieldShowsAValue) {
+    exec("UPDATE korva_pec.parametros SET metodo_identifica_animal_abate = 'C'");
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    // Species 4 is VACA; the focus is on another field, so no record is looked for.
+    t.DBEditTipificacao->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.DBEditTipificacao->hasFocus(); }));
+    lidos_ = false;
+    auto conexao = QObject::connect(&t.leitor().leitor(), &labels::LeitorPacotes::pacoteRecebido,
+                                    [this] { lidos_ = true; });
+    enviarPacote("\x02" "100004\r");
+    EXPECT_TRUE(esperar([&] { return lidos_; }));
+    EXPECT_TRUE(esperar([&] { return t.DBEditEspecie->text() == QStringLiteral("VACA"); }));
+    QObject::disconnect(conexao);
+    EXPECT_FALSE(t.dados().cds_Registro.isActive());
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+TEST_F(EstacaoTest, ADigitTypedAnywhereGoesToTheBadgeField) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    t.CheckBoxManual->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.CheckBoxManual->hasFocus(); }));
+    QTest::keyClick(t.CheckBoxManual, Qt::Key_0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("01"));
+}
+
+}  // namespace
+}  // namespace korva::station::test
