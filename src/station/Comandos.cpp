@@ -60,18 +60,18 @@ Comandos::Comandos(ContextoEstacao& ctx) : ctx_(ctx) {}
 Comandos::Escolha Comandos::escolha(Campo campo) const {
     ControlesTela& c = ctx_.c;
     switch (campo) {
-    case Campo::Especie:
-        return {c.DBLookupComboBox1, c.DBEditEspecie};
-    case Campo::Destino:
-        return {c.DBLookupComboBox2, c.DBEditTipificacao};
-    case Campo::Tipificacao:
-        return {c.DBLookupComboBox4, c.DBEdiTipificacaoCarcaca};
-    case Campo::Qualidade:
-        return {c.DBLookupComboBox3, c.DBEditQualidade};
-    case Campo::Idade:
-        return {c.cmbIdade, c.edtIdade};
-    case Campo::Endereco:
-        return {c.DBLookupComboBox5, c.DBEditEnderecamento};
+        case Campo::Especie:
+            return {c.DBLookupComboBox1, c.DBEditEspecie};
+        case Campo::Destino:
+            return {c.DBLookupComboBox2, c.DBEditTipificacao};
+        case Campo::Tipificacao:
+            return {c.DBLookupComboBox4, c.DBEdiTipificacaoCarcaca};
+        case Campo::Qualidade:
+            return {c.DBLookupComboBox3, c.DBEditQualidade};
+        case Campo::Idade:
+            return {c.cmbIdade, c.edtIdade};
+        case Campo::Endereco:
+            return {c.DBLookupComboBox5, c.DBEditEnderecamento};
     }
     return {nullptr, nullptr};
 }
@@ -83,7 +83,8 @@ void Comandos::abrirEspecies() {
     data::ClientDataSet& r = d.cds_Registro;
     if (r.isActive() && !r.isEmpty())
         d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
-                        ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL, r.fieldByName(QStringLiteral("SEXO")).asString());
+                        ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL,
+                        r.fieldByName(QStringLiteral("SEXO")).asString());
     else
         d.abrirEspecies(QVariant(), 0, QStringLiteral("M"));
 }
@@ -91,30 +92,30 @@ void Comandos::abrirEspecies() {
 void Comandos::abrirLista(Campo campo) {
     DadosEstacao& d = ctx_.dados;
     switch (campo) {
-    case Campo::Especie:
-        abrirEspecies();
-        break;
-    case Campo::Destino:
-        if (!aberto(d.cds_Tipificacao))
-            d.cds_Tipificacao.open();
-        break;
-    case Campo::Tipificacao:
-        if (!aberto(d.cds_TipificacaoCarcaca))
-            d.cds_TipificacaoCarcaca.open();
-        break;
-    case Campo::Qualidade:
-        if (!aberto(d.cds_Qualidade))
-            d.cds_Qualidade.open();
-        break;
-    case Campo::Idade:
-        if (aberto(d.cds_Especie) && !d.cds_Especie.isEmpty())
-            d.abrirIdades(d.cds_Especie.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value());
-        break;
-    case Campo::Endereco:
-        ctx_.enderecamento->recarregarEnderecos();
-        if (!ctx_.c.DBEditEnderecamento->text().isEmpty())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        break;
+        case Campo::Especie:
+            abrirEspecies();
+            break;
+        case Campo::Destino:
+            if (!aberto(d.cds_Tipificacao))
+                d.cds_Tipificacao.open();
+            break;
+        case Campo::Tipificacao:
+            if (!aberto(d.cds_TipificacaoCarcaca))
+                d.cds_TipificacaoCarcaca.open();
+            break;
+        case Campo::Qualidade:
+            if (!aberto(d.cds_Qualidade))
+                d.cds_Qualidade.open();
+            break;
+        case Campo::Idade:
+            if (aberto(d.cds_Especie) && !d.cds_Especie.isEmpty())
+                d.abrirIdades(d.cds_Especie.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value());
+            break;
+        case Campo::Endereco:
+            ctx_.enderecamento->recarregarEnderecos();
+            if (!ctx_.c.DBEditEnderecamento->text().isEmpty())
+                ctx_.enderecamento->reabrirCamaraAtual();
+            break;
     }
 }
 
@@ -189,55 +190,55 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
     if (mod != Qt::NoModifier)
         return false;
     switch (key) {
-    case Qt::Key_F2:
-        c.CheckBoxManual->toggle();
-        ctx_.leitor->CheckBoxManualClick(false);
-        return true;
-    case Qt::Key_F3:
-        ContextoEstacao::focar(c.EditCracha);
-        return true;
-    case Qt::Key_F4:
-        c.CheckBoxEtiqueta->toggle();
-        ctx_.leitor->CheckBoxManualClick(true);
-        return true;
-    case Qt::Key_F5:
-        teclaEspecie();
-        return true;
-    case Qt::Key_F6:
-        alternar(Campo::Destino);
-        return true;
-    case Qt::Key_F7:
-        alternar(Campo::Tipificacao);
-        return true;
-    case Qt::Key_F8:
-        teclaQualidade();
-        return true;
-    case Qt::Key_F9:
-        if (c.B_Grava->isEnabled())
-            ctx_.gravacao->B_GravaClick();
-        return true;
-    case Qt::Key_F10:
-        if (c.pnlIdade->isVisible())
-            alternar(Campo::Idade);
-        return c.pnlIdade->isVisible();
-    case Qt::Key_F11:
-        if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1)
-            alternar(Campo::Endereco);
-        return true;
-    case Qt::Key_F12:
-        if (c.pnlOcorrenciasQualidades->isVisible())
-            ContextoEstacao::focar(c.cmbBanda);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The Enter that ends a command code belongs to the command, not to the badge.
-        if (!captura_.capturando() && c.EditCracha->hasFocus()) {
-            ctx_.identificacao->lerDoTeclado();
-            return true;  // the badge field keeps the focus for the next badge
-        }
-        return false;
-    default:
-        return false;
+        case Qt::Key_F2:
+            c.CheckBoxManual->toggle();
+            ctx_.leitor->CheckBoxManualClick(false);
+            return true;
+        case Qt::Key_F3:
+            ContextoEstacao::focar(c.EditCracha);
+            return true;
+        case Qt::Key_F4:
+            c.CheckBoxEtiqueta->toggle();
+            ctx_.leitor->CheckBoxManualClick(true);
+            return true;
+        case Qt::Key_F5:
+            teclaEspecie();
+            return true;
+        case Qt::Key_F6:
+            alternar(Campo::Destino);
+            return true;
+        case Qt::Key_F7:
+            alternar(Campo::Tipificacao);
+            return true;
+        case Qt::Key_F8:
+            teclaQualidade();
+            return true;
+        case Qt::Key_F9:
+            if (c.B_Grava->isEnabled())
+                ctx_.gravacao->B_GravaClick();
+            return true;
+        case Qt::Key_F10:
+            if (c.pnlIdade->isVisible())
+                alternar(Campo::Idade);
+            return c.pnlIdade->isVisible();
+        case Qt::Key_F11:
+            if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1)
+                alternar(Campo::Endereco);
+            return true;
+        case Qt::Key_F12:
+            if (c.pnlOcorrenciasQualidades->isVisible())
+                ContextoEstacao::focar(c.cmbBanda);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The Enter that ends a command code belongs to the command, not to the badge.
+            if (!captura_.capturando() && c.EditCracha->hasFocus()) {
+                ctx_.identificacao->lerDoTeclado();
+                return true;  // the badge field keeps the focus for the next badge
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -247,22 +248,22 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
         return false;
     ControlesTela& c = ctx_.c;
     switch (captura_.teclar(texto.at(0), c.EditCracha->hasFocus())) {
-    case CapturaComando::Acao::Engolir:
-        return true;
-    case CapturaComando::Acao::Executar:
-        ExecutaComando(captura_.codigo());
-        return true;
-    case CapturaComando::Acao::FocarCracha:
-        if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
-            // The digit goes on to the badge field it belongs to.
-            c.EditCracha->setFocus(Qt::OtherFocusReason);
-            QKeyEvent copia(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
-            QCoreApplication::sendEvent(c.EditCracha, &copia);
+        case CapturaComando::Acao::Engolir:
             return true;
-        }
-        return false;
-    case CapturaComando::Acao::Passar:
-        return false;
+        case CapturaComando::Acao::Executar:
+            ExecutaComando(captura_.codigo());
+            return true;
+        case CapturaComando::Acao::FocarCracha:
+            if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
+                // The digit goes on to the badge field it belongs to.
+                c.EditCracha->setFocus(Qt::OtherFocusReason);
+                QKeyEvent copia(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
+                QCoreApplication::sendEvent(c.EditCracha, &copia);
+                return true;
+            }
+            return false;
+        case CapturaComando::Acao::Passar:
+            return false;
     }
     return false;
 }
@@ -277,82 +278,82 @@ void Comandos::ExecutaComando(const QString& codigo) {
     const Fase1 fase1 = decodificarFase1(codigo);
     QString restante = codigo;
     switch (fase1.comando) {
-    case Comando1::ALTS:
-        ctx_.janela.close();
-        return;
-    case Comando1::ALTC:
-        c.B_Porta->click();
-        return;
-    case Comando1::ALTU:
-        c.B_UltimaEtiqueta->click();
-        return;
-    case Comando1::ALTB:
-        c.B_EtiquetaBranco->click();
-        return;
-    case Comando1::ALTV:
-        c.B_SegundaVia->click();
-        return;
-    case Comando1::F2:
-        if (c.CheckBoxManual->isEnabled()) {
-            c.CheckBoxManual->toggle();
-            ctx_.leitor->CheckBoxManualClick(false);
+        case Comando1::ALTS:
+            ctx_.janela.close();
             return;
-        }
-        break;
-    case Comando1::F4:
-        if (c.CheckBoxEtiqueta->isEnabled()) {
-            c.CheckBoxEtiqueta->toggle();
-            ctx_.leitor->CheckBoxManualClick(true);
+        case Comando1::ALTC:
+            c.B_Porta->click();
             return;
-        }
-        break;
-    case Comando1::F9:
-        if (c.B_Grava->isEnabled()) {
-            ctx_.gravacao->B_GravaClick();
+        case Comando1::ALTU:
+            c.B_UltimaEtiqueta->click();
             return;
-        }
-        break;
-    case Comando1::F5:
-        if (podeReceberFoco(c.DBLookupComboBox1)) {
-            const bool escolheAqui = ctx_.identificacao->F_InformaGenero();
-            if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
-                if (escolheAqui)
-                    abrirEspecies();
-                ContextoEstacao::focar(c.DBEditEspecie);
-            } else if (escolheAqui) {
-                restante = fase1.restante;
-                c.DBLookupComboBox1->setVisible(true);
-                abrirEspecies();
+        case Comando1::ALTB:
+            c.B_EtiquetaBranco->click();
+            return;
+        case Comando1::ALTV:
+            c.B_SegundaVia->click();
+            return;
+        case Comando1::F2:
+            if (c.CheckBoxManual->isEnabled()) {
+                c.CheckBoxManual->toggle();
+                ctx_.leitor->CheckBoxManualClick(false);
+                return;
             }
-            ContextoEstacao::focar(c.DBLookupComboBox1);
-        }
-        break;
-    case Comando1::F6:
-        restante = fase1.restante;
-        codigoCampo(Campo::Destino);
-        break;
-    case Comando1::F7:
-        restante = fase1.restante;
-        codigoCampo(Campo::Tipificacao);
-        break;
-    case Comando1::F8:
-        restante = fase1.restante;
-        codigoCampo(Campo::Qualidade);
-        break;
-    case Comando1::F10:
-        if (c.pnlIdade->isVisible()) {
+            break;
+        case Comando1::F4:
+            if (c.CheckBoxEtiqueta->isEnabled()) {
+                c.CheckBoxEtiqueta->toggle();
+                ctx_.leitor->CheckBoxManualClick(true);
+                return;
+            }
+            break;
+        case Comando1::F9:
+            if (c.B_Grava->isEnabled()) {
+                ctx_.gravacao->B_GravaClick();
+                return;
+            }
+            break;
+        case Comando1::F5:
+            if (podeReceberFoco(c.DBLookupComboBox1)) {
+                const bool escolheAqui = ctx_.identificacao->F_InformaGenero();
+                if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
+                    if (escolheAqui)
+                        abrirEspecies();
+                    ContextoEstacao::focar(c.DBEditEspecie);
+                } else if (escolheAqui) {
+                    restante = fase1.restante;
+                    c.DBLookupComboBox1->setVisible(true);
+                    abrirEspecies();
+                }
+                ContextoEstacao::focar(c.DBLookupComboBox1);
+            }
+            break;
+        case Comando1::F6:
             restante = fase1.restante;
-            codigoCampo(Campo::Idade);
-        }
-        break;
-    case Comando1::F11:
-        if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1) {
+            codigoCampo(Campo::Destino);
+            break;
+        case Comando1::F7:
             restante = fase1.restante;
-            codigoCampo(Campo::Endereco);
-        }
-        break;
-    case Comando1::Nenhum:
-        break;
+            codigoCampo(Campo::Tipificacao);
+            break;
+        case Comando1::F8:
+            restante = fase1.restante;
+            codigoCampo(Campo::Qualidade);
+            break;
+        case Comando1::F10:
+            if (c.pnlIdade->isVisible()) {
+                restante = fase1.restante;
+                codigoCampo(Campo::Idade);
+            }
+            break;
+        case Comando1::F11:
+            if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1) {
+                restante = fase1.restante;
+                codigoCampo(Campo::Endereco);
+            }
+            break;
+        case Comando1::Nenhum:
+            break;
     }
     executarFase2(restante);
 }
@@ -374,41 +375,42 @@ void Comandos::executarFase2(const QString& codigo) {
     ControlesTela& c = ctx_.c;
     const Fase2 fase2 = decodificarFase2(codigo);
     switch (fase2.comando) {
-    case Comando2::ExclusaoLigar:
-        if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.ModoExclusaoOcorrenciaAtivo)
-            ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(true);
-        return;
-    case Comando2::ExclusaoDesligar:
-        if (c.pnlOcorrenciasQualidades->isVisible() && ctx_.estado.ModoExclusaoOcorrenciaAtivo)
-            ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(false);
-        return;
-    case Comando2::Banda: {
-        ContextoEstacao::focar(c.cmbBanda);
-        const int indice = c.cmbBanda->findText(fase2.texto);
-        c.cmbBanda->setCurrentIndex(indice >= 0 ? indice : 0);
-        ctx_.estado.banda = c.cmbBanda->currentText();
-        return;
-    }
-    case Comando2::Ocorrencia: {
-        if (podeReceberFoco(c.cmbOcorrencia))
-            ContextoEstacao::focar(c.cmbOcorrencia);
-        data::ClientDataSet& catalogo = ctx_.dados.cds_Ocorrencia;
-        if (catalogo.isActive() && catalogo.locate(QStringLiteral("CODIGO"), fase2.texto))
-            ctx_.ocorrencias->btnAdicionarOcorrenciaClick();
-        else
-            ctx_.aviso(QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique."), 10);
-        return;
-    }
-    case Comando2::FocoCracha:
-        if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
-            ContextoEstacao::focar(c.EditCracha);
+        case Comando2::ExclusaoLigar:
+            if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.ModoExclusaoOcorrenciaAtivo)
+                ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(true);
+            return;
+        case Comando2::ExclusaoDesligar:
+            if (c.pnlOcorrenciasQualidades->isVisible() && ctx_.estado.ModoExclusaoOcorrenciaAtivo)
+                ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(false);
+            return;
+        case Comando2::Banda: {
+            ContextoEstacao::focar(c.cmbBanda);
+            const int indice = c.cmbBanda->findText(fase2.texto);
+            c.cmbBanda->setCurrentIndex(indice >= 0 ? indice : 0);
+            ctx_.estado.banda = c.cmbBanda->currentText();
             return;
         }
-        escolherValor(codigo.toUpper().remove(u'X').remove(u'\r').remove(u'\n'));
-        return;
-    case Comando2::Valor:
-        escolherValor(fase2.texto);
-        return;
+        case Comando2::Ocorrencia: {
+            if (podeReceberFoco(c.cmbOcorrencia))
+                ContextoEstacao::focar(c.cmbOcorrencia);
+            data::ClientDataSet& catalogo = ctx_.dados.cds_Ocorrencia;
+            if (catalogo.isActive() && catalogo.locate(QStringLiteral("CODIGO"), fase2.texto))
+                ctx_.ocorrencias->btnAdicionarOcorrenciaClick();
+            else
+                ctx_.aviso(QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique."),
+                           10);
+            return;
+        }
+        case Comando2::FocoCracha:
+            if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
+                ContextoEstacao::focar(c.EditCracha);
+                return;
+            }
+            escolherValor(codigo.toUpper().remove(u'X').remove(u'\r').remove(u'\n'));
+            return;
+        case Comando2::Valor:
+            escolherValor(fase2.texto);
+            return;
     }
 }
 
@@ -421,8 +423,7 @@ void Comandos::escolherValor(const QString& valor) {
     else if (foco == c.DBLookupComboBox2)
         escolherPorPrefixo(d.cds_Tipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"), valor);
     else if (foco == c.DBLookupComboBox4)
-        escolherPorPrefixo(d.cds_TipificacaoCarcaca, QStringLiteral("ID_TIPIFICACAO_CARCACA"),
-                           valor);
+        escolherPorPrefixo(d.cds_TipificacaoCarcaca, QStringLiteral("ID_TIPIFICACAO_CARCACA"), valor);
     else if (foco == c.DBLookupComboBox3)
         escolherPorPrefixo(d.cds_Qualidade, QStringLiteral("ID_QUALIDADE_CARCACA"), valor);
     else if (foco == c.cmbIdade)
@@ -433,8 +434,9 @@ void Comandos::escolherValor(const QString& valor) {
 
 void Comandos::alterarDataAbate() {
     bool ok = false;
-    const QString resposta = QInputDialog::getText(&ctx_.janela, QStringLiteral("Alteração Data Abate"),
-                                                   QStringLiteral("Data Abate:"), QLineEdit::Normal, QString(), &ok);
+    const QString resposta =
+        QInputDialog::getText(&ctx_.janela, QStringLiteral("Alteração Data Abate"),
+                              QStringLiteral("Data Abate:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || resposta.trimmed().isEmpty())
         return;
     QDate data = QDate::fromString(resposta.trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -36,13 +36,18 @@ TF_ConfiguraLeitor::TF_ConfiguraLeitor(labels::PortaSerial& porta, QWidget* owne
         cmbPorta->addItem(QStringLiteral("COM%1").arg(n));
     cmbPorta->setCurrentText(porta.porta());
     cmbVelocidade = lista(Corpo(), "cmbVelocidade",
-                          {{"2400", 2400}, {"4800", 4800}, {"9600", 9600}, {"14400", 14400}, {"19200", 19200},
+                          {{"2400", 2400},
+                           {"4800", 4800},
+                           {"9600", 9600},
+                           {"14400", 14400},
+                           {"19200", 19200},
                            {"38400", 38400}},
                           porta.baudRate());
     cmbBitsDados = lista(Corpo(), "cmbBitsDados", {{"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}}, porta.dataBits());
-    cmbBitsParada = lista(Corpo(), "cmbBitsParada",
-                          {{"1", QSerialPort::OneStop}, {"1.5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop}},
-                          porta.stopBits());
+    cmbBitsParada = lista(
+        Corpo(), "cmbBitsParada",
+        {{"1", QSerialPort::OneStop}, {"1.5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop}},
+        porta.stopBits());
     cmbParidade = lista(Corpo(), "cmbParidade",
                         {{"Nenhuma", QSerialPort::NoParity},
                          {"Par", QSerialPort::EvenParity},

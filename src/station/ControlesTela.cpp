@@ -81,7 +81,8 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.ComLed1->setFixedSize(18, 18);
     c.ComLed1->setToolTip(QStringLiteral("Leitor Desativado"));
     janela.ToolBar1()->addWidget(c.ComLed1);
-    c.B_UltimaEtiqueta = janela.adicionarBotao(QStringLiteral("B_UltimaEtiqueta"), QStringLiteral("&Última Etiqueta"));
+    c.B_UltimaEtiqueta =
+        janela.adicionarBotao(QStringLiteral("B_UltimaEtiqueta"), QStringLiteral("&Última Etiqueta"));
     c.B_EtiquetaBranco =
         janela.adicionarBotao(QStringLiteral("B_EtiquetaBranco"), QStringLiteral("Etiqueta em &Branco"));
     c.B_SegundaVia = janela.adicionarBotao(QStringLiteral("B_SegundaVia"), QStringLiteral("Segunda &Via"));
@@ -148,7 +149,8 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     lote->addWidget(new QLabel(QStringLiteral("Número"), c.GroupBoxLote), 0, 1);
     lote->addWidget(c.DBEditSequencia, 1, 0);
     lote->addWidget(c.DBEditNumeroLote, 1, 1);
-    c.GroupBoxSequencial = nomeado(new QGroupBox(QStringLiteral("Sequencial Abate"), centro), "GroupBoxSequencial");
+    c.GroupBoxSequencial =
+        nomeado(new QGroupBox(QStringLiteral("Sequencial Abate"), centro), "GroupBoxSequencial");
     c.DBEditSequenciaAbate = campo(c.GroupBoxSequencial, "DBEditSequenciaAbate");
     (new QVBoxLayout(c.GroupBoxSequencial))->addWidget(c.DBEditSequenciaAbate);
     c.GroupBox3 = nomeado(new QGroupBox(QStringLiteral("Câmara:"), centro), "GroupBox3");
@@ -203,8 +205,8 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.cxDateEditDataAbate->setReadOnly(true);
     c.cxDateEditDataAbate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     c.cxDateEditDataAbate->setFocusPolicy(Qt::NoFocus);
-    c.CheckBoxEtiqueta =
-        nomeado(new QCheckBox(QStringLiteral("<F4> Impressão Automática"), c.pnlInferior), "CheckBoxEtiqueta");
+    c.CheckBoxEtiqueta = nomeado(new QCheckBox(QStringLiteral("<F4> Impressão Automática"), c.pnlInferior),
+                                 "CheckBoxEtiqueta");
     c.CheckBoxEtiqueta->setChecked(true);
     c.lblImpressora = rotulo(c.pnlInferior, "lblImpressora", QStringLiteral("Impressão Simultânea"));
     const QStringList portas = {QStringLiteral("PRN"),  QStringLiteral("TSPRN"), QStringLiteral("LPT1"),
@@ -240,8 +242,8 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.pnlLote->setVisible(false);
     v->addWidget(c.pnlLote);
 
-    c.GroupBoxUltimaSequencia = nomeado(new QGroupBox(QStringLiteral("Última Sequência Classificada"), centro),
-                                        "GroupBoxUltimaSequencia");
+    c.GroupBoxUltimaSequencia = nomeado(
+        new QGroupBox(QStringLiteral("Última Sequência Classificada"), centro), "GroupBoxUltimaSequencia");
     c.DBEditUltimaSequencia = campo(c.GroupBoxUltimaSequencia, "DBEditUltimaSequencia");
     (new QVBoxLayout(c.GroupBoxUltimaSequencia))->addWidget(c.DBEditUltimaSequencia);
     v->addWidget(c.GroupBoxUltimaSequencia);
@@ -257,12 +259,13 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.pnlOcorrenciasQualidades = nomeado(new QWidget(c.pnlDireita), "pnlOcorrenciasQualidades");
     c.pnlOcorrenciasQualidades->setAutoFillBackground(true);
     auto* ocorrencias = new QGridLayout(c.pnlOcorrenciasQualidades);
-    c.lblTituloOcorrencias = rotulo(c.pnlOcorrenciasQualidades, "lblTituloOcorrencias",
-                                    QStringLiteral("Ocorrências Qualidade"));
+    c.lblTituloOcorrencias =
+        rotulo(c.pnlOcorrenciasQualidades, "lblTituloOcorrencias", QStringLiteral("Ocorrências Qualidade"));
     c.lblBanda = rotulo(c.pnlOcorrenciasQualidades, "lblBanda", QStringLiteral("<F12>Banda"));
     c.cmbBanda = nomeado(new QComboBox(c.pnlOcorrenciasQualidades), "cmbBanda");
     c.cmbBanda->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")});
-    c.lblOcorrencia = rotulo(c.pnlOcorrenciasQualidades, "lblOcorrencia", QStringLiteral("<ALT+F12>Ocorrência"));
+    c.lblOcorrencia =
+        rotulo(c.pnlOcorrenciasQualidades, "lblOcorrencia", QStringLiteral("<ALT+F12>Ocorrência"));
     c.cmbOcorrencia = nomeado(new forms::DBLookupComboBox(c.pnlOcorrenciasQualidades), "cmbOcorrencia");
     c.btnAdicionarOcorrencia = nomeado(new QToolButton(c.pnlOcorrenciasQualidades), "btnAdicionarOcorrencia");
     c.btnAdicionarOcorrencia->setText(QStringLiteral("+"));

@@ -26,14 +26,14 @@ namespace korva::station {
 
 struct ControlesTela {
     // ---- tool bar (B_Sair comes from the base window)
-    QToolButton* B_Grava = nullptr;            // "<F9> &Grava e Imprime"
-    QToolButton* B_Porta = nullptr;            // "&Configurar"
-    QLabel* ComLed1 = nullptr;                 // reader lamp
-    QToolButton* B_UltimaEtiqueta = nullptr;   // "&Última Etiqueta"
-    QToolButton* B_EtiquetaBranco = nullptr;   // "Etiqueta em &Branco"
-    QToolButton* B_SegundaVia = nullptr;       // "Segunda &Via"
-    QToolButton* bEstorno = nullptr;           // "Estornar"
-    QToolButton* B_CarregarGRF = nullptr;      // "Carregar GRF"
+    QToolButton* B_Grava = nullptr;           // "<F9> &Grava e Imprime"
+    QToolButton* B_Porta = nullptr;           // "&Configurar"
+    QLabel* ComLed1 = nullptr;                // reader lamp
+    QToolButton* B_UltimaEtiqueta = nullptr;  // "&Última Etiqueta"
+    QToolButton* B_EtiquetaBranco = nullptr;  // "Etiqueta em &Branco"
+    QToolButton* B_SegundaVia = nullptr;      // "Segunda &Via"
+    QToolButton* bEstorno = nullptr;          // "Estornar"
+    QToolButton* B_CarregarGRF = nullptr;     // "Carregar GRF"
 
     // ---- centre: badge, reading mode, pick fields
     QLabel* lblCracha = nullptr;  // "<F3> Crachá Identificador"
@@ -44,16 +44,16 @@ struct ControlesTela {
     QLabel* lblGenero = nullptr;  // "<F5> Gênero" or "Gênero"
     forms::DBEdit* DBEditEspecie = nullptr;
     forms::DBLookupComboBox* DBLookupComboBox1 = nullptr;  // species
-    QLabel* lblDestino = nullptr;                           // "<F6> Destino"
+    QLabel* lblDestino = nullptr;                          // "<F6> Destino"
     forms::DBEdit* DBEditTipificacao = nullptr;
     forms::DBLookupComboBox* DBLookupComboBox2 = nullptr;  // destination typification
-    QLabel* lblTipificacao = nullptr;                       // "<F7> Tipificação"
+    QLabel* lblTipificacao = nullptr;                      // "<F7> Tipificação"
     forms::DBEdit* DBEdiTipificacaoCarcaca = nullptr;
     forms::DBLookupComboBox* DBLookupComboBox4 = nullptr;  // carcass typification
-    QLabel* lblQualidade = nullptr;                         // "<F8> Qualidade"
+    QLabel* lblQualidade = nullptr;                        // "<F8> Qualidade"
     forms::DBEdit* DBEditQualidade = nullptr;
     forms::DBLookupComboBox* DBLookupComboBox3 = nullptr;  // quality
-    QLabel* lblEnderecamento = nullptr;                     // "<F11> Endereçamento"
+    QLabel* lblEnderecamento = nullptr;                    // "<F11> Endereçamento"
     forms::DBEdit* DBEditEnderecamento = nullptr;
     forms::DBLookupComboBox* DBLookupComboBox5 = nullptr;  // storage address
 
@@ -74,10 +74,10 @@ struct ControlesTela {
 
     // ---- centre, lower
     QDateEdit* cxDateEditDataAbate = nullptr;  // "Data do Abate"
-    QLabel* lblImpressora = nullptr;            // "Impressão Simultânea" / "Impressora"
+    QLabel* lblImpressora = nullptr;           // "Impressão Simultânea" / "Impressora"
     forms::DBComboBox* cmbPorta1 = nullptr;
     forms::DBComboBox* cmbPorta2 = nullptr;
-    QLabel* lblTerminal = nullptr;  // "Classificação Final" / "Classificação DIF"
+    QLabel* lblTerminal = nullptr;   // "Classificação Final" / "Classificação DIF"
     QWidget* pnlInferior = nullptr;  // everything below the age panel moves down with it
 
     // ---- age panel
@@ -88,8 +88,8 @@ struct ControlesTela {
 
     // ---- per-lot panel
     QWidget* pnlLote = nullptr;
-    forms::DBGrid* gridClassificados = nullptr;   // "Classificado"
-    forms::DBGrid* gridAClassificar = nullptr;    // "A Classificar"
+    forms::DBGrid* gridClassificados = nullptr;  // "Classificado"
+    forms::DBGrid* gridAClassificar = nullptr;   // "A Classificar"
 
     // ---- last sequence
     QGroupBox* GroupBoxUltimaSequencia = nullptr;  // "Última Sequência Classificada"
@@ -110,9 +110,9 @@ struct ControlesTela {
     forms::DBGrid* gridCarcacasClassificadas = nullptr;
 
     // ---- timers
-    QTimer* TimerClassificados = nullptr;    // 5000 ms, classified-list refresh
-    QTimer* TimerFocoAutomatico = nullptr;   // 1000 ms, keep in front
-    QTimer* TimerLeitorUSB = nullptr;        // 680 ms, empties an incomplete keyboard reading
+    QTimer* TimerClassificados = nullptr;   // 5000 ms, classified-list refresh
+    QTimer* TimerFocoAutomatico = nullptr;  // 1000 ms, keep in front
+    QTimer* TimerLeitorUSB = nullptr;       // 680 ms, empties an incomplete keyboard reading
 };
 
 // Builds the controls into the window's tool bar and body. The widths of the two columns are

@@ -82,15 +82,19 @@ const char* const kSqlRegistro =
     "       R.ID_TIPIFICACAO, R.ID_QUALIDADE, R.ID_TIPIFICACAO_CARCACA, R.ID_IDADE,\n"
     "       R.ID_TIPIFICACAO_B, R.ID_QUALIDADE_B,\n"
     "       R.CLASSIFICADO, R.CLASSIFICADO_BANDA_B, R.ULTIMA_BANDA_CLASSIFICADA,\n"
-    "       R.USUARIO_CLASSIFICACAO, R.USUARIO_CLASS_BANDA_B, R.DATA_CLASS_BANDA_B, R.SEQUENCIA_CLASSIFICACAO,\n"
+    "       R.USUARIO_CLASSIFICACAO, R.USUARIO_CLASS_BANDA_B, R.DATA_CLASS_BANDA_B, "
+    "R.SEQUENCIA_CLASSIFICACAO,\n"
     "       R.CLASSIFICADO_DIF, R.CLASSIFICADO_DIF_BANDA_B,\n"
     "       R.ID_ENDERECO_ALMOXARIFADO, R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_CARCACA_PESAGEM,\n"
     "       R.ID_NOMENCLATURA_ABATE, R.ID_RACA, R.NUMERO_BRINCO, R.ID_DIA, R.ULTIMO_PONTO_ATUALIZADO,\n"
     "       R.MOTIVO_DESCLASSIFICACAO,\n"
     "       COALESCE(R.PROCEDENCIA_FINAL, L.ID_DESTINO_ABATE)::numeric(8,0) AS ID_DESTINO_ABATE,\n"
-    "       COALESCE(D.EXIGENCIA_CRONOLOGIA, DR.EXIGENCIA_CRONOLOGIA)::numeric(1,0) AS EXIGENCIA_CRONOLOGIA,\n"
-    "       COALESCE(D.MES_MININO_CRONOLOGIA, DR.MES_MININO_CRONOLOGIA)::numeric(3,0) AS MES_MININO_CRONOLOGIA,\n"
-    "       COALESCE(D.MES_MAXIMO_CRONOLOGIA, DR.MES_MAXIMO_CRONOLOGIA)::numeric(3,0) AS MES_MAXIMO_CRONOLOGIA,\n"
+    "       COALESCE(D.EXIGENCIA_CRONOLOGIA, DR.EXIGENCIA_CRONOLOGIA)::numeric(1,0) AS "
+    "EXIGENCIA_CRONOLOGIA,\n"
+    "       COALESCE(D.MES_MININO_CRONOLOGIA, DR.MES_MININO_CRONOLOGIA)::numeric(3,0) AS "
+    "MES_MININO_CRONOLOGIA,\n"
+    "       COALESCE(D.MES_MAXIMO_CRONOLOGIA, DR.MES_MAXIMO_CRONOLOGIA)::numeric(3,0) AS "
+    "MES_MAXIMO_CRONOLOGIA,\n"
     "       COALESCE(NULLIF(D.MOTIVO_DESCLASS_CRONOLOGIA, ''), DR.MOTIVO_DESCLASS_CRONOLOGIA)::varchar(20)\n"
     "         AS MOTIVO_DESCLASS_CRONOLOGIA,\n"
     "       R.ID_CLASSIFICACAO_AUTO, R.ID_CLASSIFICACAO_AUTO_B,\n"
@@ -130,7 +134,8 @@ const char* const kSqlEndereco =
     "        SELECT e.id_camara, e.id_endereco_almoxarifado, e.descricao, e.codigo_almoxarifado,\n"
     "               c.sequencia_armazenagem, 0, 1\n"
     "          FROM korva_pec.registro_abate r\n"
-    "          JOIN korva_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = r.id_endereco_almoxarifado\n"
+    "          JOIN korva_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = "
+    "r.id_endereco_almoxarifado\n"
     "          JOIN korva_mat.camara c ON c.id_camara = e.id_camara\n"
     "          JOIN korva_mat.almoxarifado a ON a.codigo_almoxarifado = e.codigo_almoxarifado\n"
     "         WHERE r.data_abate = :DATA_ABATE\n"
@@ -215,28 +220,34 @@ const char* const kColunasCarcaca =
 
 QString sqlCarcacas(bool porBanda, bool pesadas) {
     const QString base = QString::fromLatin1(kColunasCarcaca);
-    const QString ordem = QStringLiteral(" ORDER BY data_classificacao DESC NULLS LAST, sequencia_abate DESC");
+    const QString ordem =
+        QStringLiteral(" ORDER BY data_classificacao DESC NULLS LAST, sequencia_abate DESC");
     if (!porBanda) {
         return base.arg(QStringLiteral("r.data_classificacao"), QStringLiteral("'AB'"),
                         QStringLiteral("r.procedencia_classfinal")) +
-               QStringLiteral("   AND r.classificado = 1 AND COALESCE(r.classificado_dif, 0) = :CLASSIFICADO_DIF\n"
-                              "   AND r.id_carcaca_pesagem IS %1 NULL\n")
+               QStringLiteral(
+                   "   AND r.classificado = 1 AND COALESCE(r.classificado_dif, 0) = :CLASSIFICADO_DIF\n"
+                   "   AND r.id_carcaca_pesagem IS %1 NULL\n")
                    .arg(pesadas ? QStringLiteral("NOT") : QString()) +
                ordem;
     }
-    const QString pesoA = pesadas ? QStringLiteral("COALESCE(cp.peso1, 0) <> 0") : QStringLiteral("COALESCE(cp.peso1, 0) = 0");
-    const QString pesoB = pesadas ? QStringLiteral("COALESCE(cp.peso2, 0) <> 0") : QStringLiteral("COALESCE(cp.peso2, 0) = 0");
+    const QString pesoA =
+        pesadas ? QStringLiteral("COALESCE(cp.peso1, 0) <> 0") : QStringLiteral("COALESCE(cp.peso1, 0) = 0");
+    const QString pesoB =
+        pesadas ? QStringLiteral("COALESCE(cp.peso2, 0) <> 0") : QStringLiteral("COALESCE(cp.peso2, 0) = 0");
     return QStringLiteral("SELECT * FROM (\n") +
            base.arg(QStringLiteral("r.data_classificacao"), QStringLiteral("'A'"),
                     QStringLiteral("r.procedencia_classfinal")) +
-           QStringLiteral("   AND r.classificado = 1 AND COALESCE(r.classificado_dif, 0) = :CLASSIFICADO_DIF\n"
-                          "   AND ") +
+           QStringLiteral(
+               "   AND r.classificado = 1 AND COALESCE(r.classificado_dif, 0) = :CLASSIFICADO_DIF\n"
+               "   AND ") +
            pesoA + QStringLiteral("\nUNION ALL\n") +
            base.arg(QStringLiteral("r.data_class_banda_b"), QStringLiteral("'B'"),
                     QStringLiteral("r.procedencia_classfinal_b")) +
-           QStringLiteral("   AND r.classificado_banda_b = 1\n"
-                          "   AND COALESCE(r.classificado_dif_banda_b, 0) = :CLASSIFICADO_DIF\n"
-                          "   AND ") +
+           QStringLiteral(
+               "   AND r.classificado_banda_b = 1\n"
+               "   AND COALESCE(r.classificado_dif_banda_b, 0) = :CLASSIFICADO_DIF\n"
+               "   AND ") +
            pesoB + QStringLiteral(") c\n") + ordem;
 }
 
@@ -249,12 +260,18 @@ const char* const kSqlOcorrencia =
 // Columns of the record the station never writes back (ID_IDADE is added unless the age band is
 // informed here).
 const QStringList kNuncaGravados = {
-    QStringLiteral("ID_LOTE_ABATE"),        QStringLiteral("NUMERO_LOTE"),
-    QStringLiteral("SEQUENCIA"),            QStringLiteral("SEQUENCIA_ABATE"),
-    QStringLiteral("DATA_ABATE"),           QStringLiteral("CRACHA"),
-    QStringLiteral("ID_DESTINO_ABATE"),     QStringLiteral("EXIGENCIA_CRONOLOGIA"),
-    QStringLiteral("MES_MININO_CRONOLOGIA"), QStringLiteral("MES_MAXIMO_CRONOLOGIA"),
-    QStringLiteral("MOTIVO_DESCLASS_CRONOLOGIA"), QStringLiteral("DESCRICAO_ESPECIE"),
+    QStringLiteral("ID_LOTE_ABATE"),
+    QStringLiteral("NUMERO_LOTE"),
+    QStringLiteral("SEQUENCIA"),
+    QStringLiteral("SEQUENCIA_ABATE"),
+    QStringLiteral("DATA_ABATE"),
+    QStringLiteral("CRACHA"),
+    QStringLiteral("ID_DESTINO_ABATE"),
+    QStringLiteral("EXIGENCIA_CRONOLOGIA"),
+    QStringLiteral("MES_MININO_CRONOLOGIA"),
+    QStringLiteral("MES_MAXIMO_CRONOLOGIA"),
+    QStringLiteral("MOTIVO_DESCLASS_CRONOLOGIA"),
+    QStringLiteral("DESCRICAO_ESPECIE"),
 };
 
 void reabrir(data::ClientDataSet& c) {
@@ -466,7 +483,8 @@ QString DadosEstacao::ultimoCracha(int empresa, const QDate& dataAbate, bool ter
     return q.queryValue().toString();
 }
 
-std::optional<DadosEstacao::UltimaClassificacao> DadosEstacao::ultimaClassificacao(int empresa, const QDate& dia,
+std::optional<DadosEstacao::UltimaClassificacao> DadosEstacao::ultimaClassificacao(int empresa,
+                                                                                   const QDate& dia,
                                                                                    bool porEmpresa) {
     data::Query q(conexao);
     q.setSql(QStringLiteral(
@@ -506,9 +524,10 @@ std::optional<DadosEstacao::BandaClassificada> DadosEstacao::bandaJaClassificada
 
 bool DadosEstacao::racaControlaClassificacao(const QVariant& idRaca) {
     data::Query q(conexao);
-    q.setSql(QStringLiteral(" SELECT R.CONTROLA_CLASSIFICACAO_RACA \n"
-                            "   FROM KORVA_PEC.RACA R\n"
-                            "  WHERE R.ID_RACA = :ID_RACA"));
+    q.setSql(
+        QStringLiteral(" SELECT R.CONTROLA_CLASSIFICACAO_RACA \n"
+                       "   FROM KORVA_PEC.RACA R\n"
+                       "  WHERE R.ID_RACA = :ID_RACA"));
     q.param(QStringLiteral("ID_RACA")).setValue(idRaca);
     const QVariant v = q.queryValue();
     return !v.isNull() && v.toInt() == 1;

@@ -7,8 +7,8 @@
 #include "data/Query.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>

@@ -25,7 +25,8 @@ namespace {
 
 const QString kNaoEncontrado = QStringLiteral("Crachá inexistente ou Já foi Lido ! ");
 
-const QString kLerBandaA = QStringLiteral("Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate");
+const QString kLerBandaA =
+    QStringLiteral("Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate");
 
 QString lerBandaB(const QString& sequencia) {
     return QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência ") + sequencia +
@@ -76,13 +77,13 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
     Ocupado ocupado(ctx_);
     const QString filtrado = filtrarPacote(pacote);
     switch (tipoPacote(filtrado)) {
-    case TipoPacote::Vazio:
-        return;
-    case TipoPacote::Comando:
-        ctx_.comandos->ExecutaComando(pacote.toUpper());
-        return;
-    case TipoPacote::Cracha:
-        break;
+        case TipoPacote::Vazio:
+            return;
+        case TipoPacote::Comando:
+            ctx_.comandos->ExecutaComando(pacote.toUpper());
+            return;
+        case TipoPacote::Cracha:
+            break;
     }
     const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
     const LeituraPacote leitura = lerPacote(filtrado, metodo, ctx_.textoDataAbate());
@@ -128,23 +129,23 @@ void Identificacao::executarCodigoValor(const QString& cracha) {
     ControlesTela& c = ctx_.c;
     Alvo alvo{nullptr, nullptr, nullptr};
     switch (codigo.acao) {
-    case AcaoValor::Nenhuma:
-        return;
-    case AcaoValor::Gravar:
-        ctx_.gravacao->B_GravaClick();
-        return;
-    case AcaoValor::Especie:
-        alvo = {"KORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO", c.DBEditEspecie};
-        break;
-    case AcaoValor::Tipificacao:
-        alvo = {"KORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO", c.DBEditTipificacao};
-        break;
-    case AcaoValor::Qualidade:
-        alvo = {"KORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA", c.DBEditQualidade};
-        break;
-    case AcaoValor::TipificacaoCarcaca:
-        alvo = {"KORVA_PEC.TIPIFICACAO_CARCACA", "ID_TIPIFICACAO_CARCACA", c.DBEdiTipificacaoCarcaca};
-        break;
+        case AcaoValor::Nenhuma:
+            return;
+        case AcaoValor::Gravar:
+            ctx_.gravacao->B_GravaClick();
+            return;
+        case AcaoValor::Especie:
+            alvo = {"KORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO", c.DBEditEspecie};
+            break;
+        case AcaoValor::Tipificacao:
+            alvo = {"KORVA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO", c.DBEditTipificacao};
+            break;
+        case AcaoValor::Qualidade:
+            alvo = {"KORVA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA", c.DBEditQualidade};
+            break;
+        case AcaoValor::TipificacaoCarcaca:
+            alvo = {"KORVA_PEC.TIPIFICACAO_CARCACA", "ID_TIPIFICACAO_CARCACA", c.DBEdiTipificacaoCarcaca};
+            break;
     }
     const QVariant descricao =
         session::F_BuscaValor(ctx_.conexao, QLatin1String(alvo.tabela), QStringLiteral("DESCRICAO"),
@@ -197,12 +198,13 @@ void Identificacao::carregarRegistro(const QString& cracha) {
                     ctx_.parametros.INFORMAR_IDADE_CLASSIF_FINAL == 1);
     ctx_.ocorrencias->registroAberto();
     CarregaEspeciesLote();
-    if (ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1 &&
-        registroCarregado(d)) {
+    if (ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 &&
+        ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1 && registroCarregado(d)) {
         data::ClientDataSet& r = d.cds_Registro;
         d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(), 1,
                         r.fieldByName(QStringLiteral("SEXO")).asString());
-        d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+        d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
+                             r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
         d.abrirIdades(r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
     }
     ctx_.gravacao->CarregaClassificacaoAutomatica();
@@ -216,8 +218,10 @@ void Identificacao::CarregaEspeciesLote() {
         return;
     data::ClientDataSet& r = d.cds_Registro;
     d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
-                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL, r.fieldByName(QStringLiteral("SEXO")).asString());
-    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL,
+                    r.fieldByName(QStringLiteral("SEXO")).asString());
+    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
+                         r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

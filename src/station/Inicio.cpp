@@ -8,10 +8,10 @@
 #include "LeitorCracha.h"
 #include "Paineis.h"
 #include "forms/ControleMensagem.h"
-#include "forms/Mensagem7.h"
 #include "forms/DBComboBox.h"
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
+#include "forms/Mensagem7.h"
 #include "labels/ImprimeEtq.h"
 #include "labels/PortaLeitor.h"
 #include "session/Consultas.h"
@@ -37,8 +37,8 @@ class EstacaoNaoCadastrada : public std::runtime_error {
     explicit EstacaoNaoCadastrada(const QString& texto) : std::runtime_error(texto.toStdString()) {}
 };
 
-const QString kTipoSequenciaAusente =
-    QStringLiteral("Atenção! Parâmetro \"Tipo Sequência Abate\" não informado nas configurações globais do sistema");
+const QString kTipoSequenciaAusente = QStringLiteral(
+    "Atenção! Parâmetro \"Tipo Sequência Abate\" não informado nas configurações globais do sistema");
 
 }  // namespace
 
@@ -46,7 +46,8 @@ QString caminhoPadraoSomOk() {
     const QString doAmbiente = qEnvironmentVariable("KORVA_SOM_OK");
     if (!doAmbiente.isEmpty())
         return doAmbiente;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/korva/Ok.wav");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/korva/Ok.wav");
 }
 
 Inicio::Inicio(ContextoEstacao& ctx) : ctx_(ctx) {}
@@ -65,7 +66,8 @@ void Inicio::FormCreate() {
     ctx_.estado.estacaoTrabalho.clear();
     const QString estacao = F_EstacaoTrabalho();
     ctx_.estado.v_DEFAULT_COMPANY = session::F_EmpresaAtual(ctx_.conexao);
-    ctx_.parametroPeriferico = labels::carregarParametrizacaoPeriferico(ctx_.conexao, ctx_.empresa(), estacao);
+    ctx_.parametroPeriferico =
+        labels::carregarParametrizacaoPeriferico(ctx_.conexao, ctx_.empresa(), estacao);
     VerificaTerminalDIF();
     QLabel* terminal = ctx_.c.lblTerminal;
     terminal->setToolTip(QStringLiteral("Estação de Trabalho: ") + estacao);
@@ -130,8 +132,9 @@ void Inicio::passosComErro() {
 
     c.pnlIdade->setVisible(p.INFORMAR_IDADE_CLASSIF_FINAL == 1);
     if (!c.CheckBoxEtiqueta->isChecked()) {
-        for (QWidget* lista : {static_cast<QWidget*>(c.DBLookupComboBox1), static_cast<QWidget*>(c.DBLookupComboBox2),
-                               static_cast<QWidget*>(c.DBLookupComboBox3), static_cast<QWidget*>(c.DBLookupComboBox4)})
+        for (QWidget* lista :
+             {static_cast<QWidget*>(c.DBLookupComboBox1), static_cast<QWidget*>(c.DBLookupComboBox2),
+              static_cast<QWidget*>(c.DBLookupComboBox3), static_cast<QWidget*>(c.DBLookupComboBox4)})
             lista->setVisible(false);
         if (c.pnlIdade->isVisible())
             c.cmbIdade->setVisible(false);
@@ -162,7 +165,8 @@ void Inicio::passosComErro() {
     ultimaClassificacao();
     ctx_.paineis->AtualizaPaineis();
     ctx_.paineis->ConfiguraPaineisLaterais();
-    ctx_.janela.setFixedWidth(kLarguraCentro + (c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
+    ctx_.janela.setFixedWidth(kLarguraCentro +
+                              (c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
 
     ctx_.vImpressaoEtq = std::make_unique<labels::TImprimeEtqClass>(ctx_.conexao);
     ctx_.vImpressaoEtq->IDLayout = p.LAYOUT_ETIQUETA_CLASSIFICACAO;
@@ -183,7 +187,8 @@ void Inicio::verificarPortas() {
         ctx_.dados.abrirParametroBalanca(ctx_.empresa(), F_EstacaoTrabalho());
         c.lblImpressora->setText(QStringLiteral("Impressora"));
         if (portas.isEmpty())
-            throw EstacaoNaoCadastrada(QStringLiteral("Estação de trabalho não cadastrada. ") + F_EstacaoTrabalho());
+            throw EstacaoNaoCadastrada(QStringLiteral("Estação de trabalho não cadastrada. ") +
+                                       F_EstacaoTrabalho());
         if (portas.fieldByName(QStringLiteral("PORTA_IMPRESSORA_1")).isNull()) {
             const QString escolhida = ctx_.mensagens.escolherPorta(&ctx_.janela);
             ctx_.estado.porta = escolhida;

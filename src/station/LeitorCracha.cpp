@@ -1,10 +1,10 @@
 #include "LeitorCracha.h"
 
 #include "CodigoCracha.h"
+#include "Comandos.h"
 #include "ConfiguraLeitorDialog.h"
 #include "Contexto.h"
 #include "FiltroTeclas.h"
-#include "Comandos.h"
 #include "Identificacao.h"
 #include "VerificaSenhaDialog.h"
 #include "forms/Protegido.h"
@@ -64,7 +64,8 @@ LeitorCracha::LeitorCracha(ContextoEstacao& ctx)
             forms::protegido(&ctx_.janela, [this] { CheckBoxManualClick(false); }));
     connect(c.CheckBoxEtiqueta, &QCheckBox::clicked, this,
             forms::protegido(&ctx_.janela, [this] { CheckBoxManualClick(true); }));
-    connect(c.B_Porta, &QToolButton::clicked, this, forms::protegido(&ctx_.janela, [this] { B_PortaClick(); }));
+    connect(c.B_Porta, &QToolButton::clicked, this,
+            forms::protegido(&ctx_.janela, [this] { B_PortaClick(); }));
     portaFechou();
 }
 
@@ -73,8 +74,9 @@ LeitorCracha::~LeitorCracha() = default;
 void LeitorCracha::ConfiguraLeitor() {
     if (ctx_.parametroPeriferico.TipoLeitor == QLatin1String("S")) {
         // Packets end at a carriage return, whatever the workstation's end string says.
-        const bool aberta = labels::abrirPortaLeitor(porta_.get(), leitor_, ctx_.parametroPeriferico, &ctx_.janela,
-                                                     [this] { leitor_->setFim(QStringLiteral("\r")); });
+        const bool aberta =
+            labels::abrirPortaLeitor(porta_.get(), leitor_, ctx_.parametroPeriferico, &ctx_.janela,
+                                     [this] { leitor_->setFim(QStringLiteral("\r")); });
         if (aberta)
             portaAbriu();
         else
@@ -200,7 +202,8 @@ bool LeitorCracha::eventFilter(QObject* watched, QEvent* event) {
     if (!manual && !c.TimerLeitorUSB->isActive())
         c.TimerLeitorUSB->start();
     const bool ctrl = tecla->modifiers().testFlag(Qt::ControlModifier);
-    if (ctrl && tecla->key() == Qt::Key_V && !manual && ctx_.parametroPeriferico.TipoLeitor == QLatin1String("L")) {
+    if (ctrl && tecla->key() == Qt::Key_V && !manual &&
+        ctx_.parametroPeriferico.TipoLeitor == QLatin1String("L")) {
         // A keyboard reader types the badge: nothing may be pasted in its place.
         QClipboard* area = QApplication::clipboard();
         if (area->mimeData() && area->mimeData()->hasText())

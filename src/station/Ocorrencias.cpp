@@ -49,8 +49,9 @@ Ocorrencias::Ocorrencias(ContextoEstacao& ctx) : ctx_(ctx) {
     ControlesTela& c = ctx_.c;
     DadosEstacao& d = ctx_.dados;
     c.cmbOcorrencia->setLista(d.cds_Ocorrencia, kId, kCodigo);
-    c.gridOcorrenciaQualidade->setDataSet(d.cds_OcorrenciaQualidade,
-                                          {{kBanda, QStringLiteral("Banda")}, {kCodigo, QStringLiteral("Ocorrência")}});
+    c.gridOcorrenciaQualidade->setDataSet(
+        d.cds_OcorrenciaQualidade,
+        {{kBanda, QStringLiteral("Banda")}, {kCodigo, QStringLiteral("Ocorrência")}});
     // The first occurrence of the catalogue is preselected.
     d.cds_Ocorrencia.afterOpen = [](data::ClientDataSet& catalogo) { catalogo.first(); };
 }
@@ -91,14 +92,15 @@ void Ocorrencias::btnAdicionarOcorrenciaClick() {
         if (existe)
             lista.deleteRecord();
         else
-            ctx_.MostraMensagem(QStringLiteral("Operação não permitida! Não localizado a Ocorrência ") + codigo +
-                                    QStringLiteral(" para a banda ") + banda +
+            ctx_.MostraMensagem(QStringLiteral("Operação não permitida! Não localizado a Ocorrência ") +
+                                    codigo + QStringLiteral(" para a banda ") + banda +
                                     QStringLiteral(". Por favor verifique. "),
                                 10);
         ativaDesativaModoExclusaoOcorrencia(false);
     } else if (existe) {
         ctx_.MostraMensagem(QStringLiteral("Operação não permitida! Já adicionado a ocorrência ") + codigo +
-                                QStringLiteral(" para a banda ") + banda + QStringLiteral(". Por favor verifique. "),
+                                QStringLiteral(" para a banda ") + banda +
+                                QStringLiteral(". Por favor verifique. "),
                             10);
     } else if (!id.isNull()) {
         lista.append();

@@ -20,16 +20,18 @@ const QString kSequencia = QStringLiteral("SEQUENCIA_ABATE");
 Paineis::Paineis(ContextoEstacao& ctx) : ctx_(ctx) {
     ControlesTela& c = ctx_.c;
     DadosEstacao& d = ctx_.dados;
-    c.gridClassificados->setDataSet(d.cds_Classificados, {{QStringLiteral("LOTE"), QStringLiteral("Lote")},
-                                                          {QStringLiteral("GENERO"), QStringLiteral("Genero")},
-                                                          {QStringLiteral("QTDE"), QStringLiteral("Qtde.")}});
+    c.gridClassificados->setDataSet(d.cds_Classificados,
+                                    {{QStringLiteral("LOTE"), QStringLiteral("Lote")},
+                                     {QStringLiteral("GENERO"), QStringLiteral("Genero")},
+                                     {QStringLiteral("QTDE"), QStringLiteral("Qtde.")}});
     c.gridAClassificar->setDataSet(d.cds_AClassificar, {{QStringLiteral("LOTE"), QStringLiteral("Lote")},
                                                         {QStringLiteral("QTDE"), QStringLiteral("Qtde.")}});
-    c.gridCarcacasClassificadas->setDataSet(d.CDS_CarcacasClassificadas,
-                                            {{kSequencia, QStringLiteral("Sequência")},
-                                             {QStringLiteral("BANDA"), QStringLiteral("Banda")},
-                                             {QStringLiteral("HORA_CLASSIFICACAO"), QStringLiteral("Hora Classificação")},
-                                             {QStringLiteral("SIGLA"), QStringLiteral("Habilitação")}});
+    c.gridCarcacasClassificadas->setDataSet(
+        d.CDS_CarcacasClassificadas,
+        {{kSequencia, QStringLiteral("Sequência")},
+         {QStringLiteral("BANDA"), QStringLiteral("Banda")},
+         {QStringLiteral("HORA_CLASSIFICACAO"), QStringLiteral("Hora Classificação")},
+         {QStringLiteral("SIGLA"), QStringLiteral("Habilitação")}});
 
     // The species list: with a record on screen and the gender confirmed here it moves to the
     // record's species; from then on each move reloads the age bands of the species moved to.
@@ -38,7 +40,8 @@ Paineis::Paineis(ContextoEstacao& ctx) : ctx_(ctx) {
         data::ClientDataSet& r = ctx_.dados.cds_Registro;
         if (r.isActive() && !r.isEmpty() && ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 &&
             ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1)
-            especies.locate(QStringLiteral("ID_ESPECIE_GADO"), r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+            especies.locate(QStringLiteral("ID_ESPECIE_GADO"),
+                            r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
         ctx_.estado.vAtualizarScroll = true;
     };
     d.cds_Especie.afterScroll = [this](data::ClientDataSet& especies) {

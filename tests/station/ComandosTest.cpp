@@ -54,8 +54,9 @@ class ComandosTest : public EstacaoTest {
 };
 
 TEST_F(ComandosTest, XF6WithAValueShowsTheDestinationListAndChoosesByKeyPrefix) {
-    exec("INSERT INTO korva_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, codigo, ativo) "
-         "VALUES (12, 'JAPAO', 0, 'JP', 1)");
+    exec(
+        "INSERT INTO korva_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, codigo, ativo) "
+        "VALUES (12, 'JAPAO', 0, 'JP', 1)");
     TF_ClassificacaoFinal& t = abrir();
     ASSERT_TRUE(t.CheckBoxEtiqueta->isChecked());
     digitar("XF612");
@@ -112,8 +113,9 @@ TEST_F(ComandosTest, BandAndOccurrenceCodesFillTheOccurrencePanel) {
     EXPECT_EQ(notas.fieldByName("BANDA").asString(), QStringLiteral("A"));
     digitar("XALT+F12-NADA");
     enter();
-    EXPECT_EQ(mensagens(),
-              QStringList({QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique.")}));
+    EXPECT_EQ(
+        mensagens(),
+        QStringList({QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique.")}));
     // Deletion mode: the same code removes the note, and the mode switches itself off.
     digitar("XF12-EX");
     enter();
@@ -153,10 +155,9 @@ TEST_F(ComandosTest, CtrlShiftDChangesTheSlaughterDateAndANonDateBringsTheServer
         QString resposta;
         QDate esperada;
     };
-    for (const Caso& caso : {Caso{QStringLiteral("10/12/2026"), QDate(2026, 12, 10)},
-                             Caso{QStringLiteral("31/02/2024"), hoje},
-                             Caso{QStringLiteral("03/01/2025"), QDate(2025, 1, 3)},
-                             Caso{QString(), QDate(2025, 1, 3)}}) {
+    for (const Caso& caso :
+         {Caso{QStringLiteral("10/12/2026"), QDate(2026, 12, 10)}, Caso{QStringLiteral("31/02/2024"), hoje},
+          Caso{QStringLiteral("03/01/2025"), QDate(2025, 1, 3)}, Caso{QString(), QDate(2025, 1, 3)}}) {
         responder = responderData(caso.resposta, titulo, rotulo);
         QTest::keyClick(foco(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(t.cxDateEditDataAbate->date(), caso.esperada) << caso.resposta.toStdString();

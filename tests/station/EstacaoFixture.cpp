@@ -109,14 +109,17 @@ void EstacaoTest::usarLeitorSerial() {
     f.write("COM7=" + QFile::encodeName(dir_.filePath(QStringLiteral("leitor"))) + "\n");
     f.close();
     qputenv("KORVA_PORTAS", QFile::encodeName(ini));
-    socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("leitor")),
-                                           QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("linha"))});
+    socat_.start(QStringLiteral("socat"),
+                 {QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("leitor")),
+                  QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("linha"))});
     ASSERT_TRUE(socat_.waitForStarted(5000)) << socat_.errorString().toStdString();
     ASSERT_TRUE(esperar([&] {
-        return QFile::exists(dir_.filePath(QStringLiteral("leitor"))) && QFile::exists(dir_.filePath(QStringLiteral("linha")));
+        return QFile::exists(dir_.filePath(QStringLiteral("leitor"))) &&
+               QFile::exists(dir_.filePath(QStringLiteral("linha")));
     }));
-    exec(QStringLiteral("UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM7', "
-                        "string_inicio_leitor = chr(2), string_fim_leitor = chr(13) WHERE estacao = 'ESTACAOTESTE'"));
+    exec(QStringLiteral(
+        "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM7', "
+        "string_inicio_leitor = chr(2), string_fim_leitor = chr(13) WHERE estacao = 'ESTACAOTESTE'"));
 }
 
 void EstacaoTest::enviarPacote(const QByteArray& bytes) {

@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 #include <QToolButton>
+#include <QUuid>
 
 namespace korva::station::test {
 namespace {
@@ -90,7 +90,8 @@ TEST_F(LeitorSerialTest, ALabelOfAnotherDayIsRefused) {
 TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
     TF_ClassificacaoFinal& t = abrirComLeitor(false);
     ler(t, codigo("0113", 0, "A"));
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência 11 Banda \"B\"")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral("Atenção! É necessário ler a Etiqueta Sequência 11 Banda \"B\"")}));
     EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
     EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
 
@@ -101,11 +102,14 @@ TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
 
     // Band B of 11 classified (as the recording leaves it): a band B now needs its band A first.
     t.dados().cds_Registro.cancel();
-    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
-         "data_class_banda_b = localtimestamp(0), usuario_class_banda_b = 'OPERADOR' WHERE sequencia_abate = 11");
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
+        "data_class_banda_b = localtimestamp(0), usuario_class_banda_b = 'OPERADOR' WHERE sequencia_abate = "
+        "11");
     ler(t, codigo("0112", 0, "B"));
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral(
-                               "Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral(
+                  "Atenção! É necessário ler a Etiqueta da banda \"A\" desta Sequência de Abate")}));
     mensagens_.clear();
     ler(t, codigo("0112", 0, "A"));
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
@@ -189,10 +193,13 @@ TEST_F(EstacaoTest, TheUsbTimerEmptiesAnIncompleteReadingUnlessTheGenderIsConfir
 }
 
 TEST_F(EstacaoTest, WithoutASerialPortEnterDoesNothingUntilManualTyping) {
-    exec("UPDATE korva_pcp.parametro_balanca SET terminal_sem_porta_serial = 1 WHERE estacao = 'ESTACAOTESTE'");
+    exec(
+        "UPDATE korva_pcp.parametro_balanca SET terminal_sem_porta_serial = 1 WHERE estacao = "
+        "'ESTACAOTESTE'");
     exec("UPDATE korva_pec.parametros SET solicita_senha_class_final = 0");
     TF_ClassificacaoFinal& t = abrirTela();
-    EXPECT_EQ(t.EditCracha->text(), QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual."));
+    EXPECT_EQ(t.EditCracha->text(),
+              QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual."));
     EXPECT_FALSE(t.B_Porta->isEnabled());
     t.EditCracha->setFocus();
     QTest::keyClick(t.EditCracha, Qt::Key_Return);
@@ -213,8 +220,10 @@ TEST_F(EstacaoTest, TheGenderConfirmationNoticeWhenAutomaticPrintingIsSwitched) 
     TF_ClassificacaoFinal& t = abrirTela();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     EXPECT_FALSE(t.CheckBoxEtiqueta->isChecked());
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção Confimar Gênero na classificação está ativo é "
-                                                       "necessário bipar e etiqueta, confirmar o gênero e acionar o F9")}));
+    EXPECT_EQ(
+        mensagens(),
+        QStringList({QStringLiteral("Atenção Confimar Gênero na classificação está ativo é "
+                                    "necessário bipar e etiqueta, confirmar o gênero e acionar o F9")}));
 }
 
 }  // namespace
@@ -232,11 +241,13 @@ class LoginManualTest : public EstacaoTest {
         sufixo_ = QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
         exec("SET log_statement = 'none'");
         for (const char* papel : {"SUPERVISOR", "AJUDANTE"}) {
-            exec(QStringLiteral("CREATE ROLE \"%1_%2\" LOGIN PASSWORD 'segredo123'").arg(QLatin1String(papel), sufixo_));
+            exec(QStringLiteral("CREATE ROLE \"%1_%2\" LOGIN PASSWORD 'segredo123'")
+                     .arg(QLatin1String(papel), sufixo_));
             papeis_ << QStringLiteral("%1_%2").arg(QLatin1String(papel), sufixo_);
         }
-        exec(QStringLiteral("INSERT INTO korva_rh.funcionario (id_funcionario, usuario, permite_digit_manual_cracha) "
-                            "VALUES (901, 'SUPERVISOR_%1', 1), (902, 'AJUDANTE_%1', 0)")
+        exec(QStringLiteral(
+                 "INSERT INTO korva_rh.funcionario (id_funcionario, usuario, permite_digit_manual_cracha) "
+                 "VALUES (901, 'SUPERVISOR_%1', 1), (902, 'AJUDANTE_%1', 0)")
                  .arg(sufixo_));
     }
     void TearDown() override {
@@ -300,9 +311,10 @@ TEST_F(LoginManualTest, ALoginWithoutTheRightIsRefusedByTheStation) {
     logar(QStringLiteral("ajudante_") + sufixo_.toLower(), QStringLiteral("segredo123"));
     t.CheckBoxManual->click();
     EXPECT_FALSE(t.CheckBoxManual->isChecked());
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Login"),
-                                        QStringLiteral("\nUsuário sem permissão para digitação manual de Crachá! "
-                                                       "\nVerifique as permissões no cadastro de funcionário!")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral("Login"),
+                           QStringLiteral("\nUsuário sem permissão para digitação manual de Crachá! "
+                                          "\nVerifique as permissões no cadastro de funcionário!")}));
 }
 
 TEST_F(LoginManualTest, AWrongPasswordThenEscapeLeavesManualTypingOff) {
@@ -310,7 +322,8 @@ TEST_F(LoginManualTest, AWrongPasswordThenEscapeLeavesManualTypingOff) {
     logar(QStringLiteral("supervisor_") + sufixo_.toLower(), QStringLiteral("errada"));
     t.CheckBoxManual->click();
     EXPECT_FALSE(t.CheckBoxManual->isChecked());
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Login"), QStringLiteral("Senha e usuário não combinam !")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral("Login"), QStringLiteral("Senha e usuário não combinam !")}));
 }
 
 }  // namespace
@@ -328,7 +341,9 @@ TEST_F(LeitorSerialTest, UnderMethodCASixCharacterCodeOutsideTheBadgeFieldShowsA
     lidos_ = false;
     auto conexao = QObject::connect(&t.leitor().leitor(), &labels::LeitorPacotes::pacoteRecebido,
                                     [this] { lidos_ = true; });
-    enviarPacote("\x02" "100004\r");
+    enviarPacote(
+        "\x02"
+        "100004\r");
     EXPECT_TRUE(esperar([&] { return lidos_; }));
     EXPECT_TRUE(esperar([&] { return t.DBEditEspecie->text() == QStringLiteral("VACA"); }));
     QObject::disconnect(conexao);

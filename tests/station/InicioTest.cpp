@@ -83,8 +83,9 @@ TEST_F(EstacaoTest, AMissingSlaughterSequenceTypeLeavesTheScreenDegraded) {
     exec("UPDATE korva.config_korva SET tipo_sequencia_abate = NULL");
     TF_ClassificacaoFinal& t = abrirTela();
     EXPECT_EQ(t.estado(), TF_ClassificacaoFinal::Estado::Degradada);
-    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção! Parâmetro \"Tipo Sequência Abate\" não informado "
-                                                       "nas configurações globais do sistema")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral("Atenção! Parâmetro \"Tipo Sequência Abate\" não informado "
+                                          "nas configurações globais do sistema")}));
     EXPECT_FALSE(t.TimerClassificados->isActive());
     EXPECT_FALSE(t.contexto().parametros.encontrado);  // the later steps did not run
     EXPECT_TRUE(t.isVisible());
@@ -100,8 +101,9 @@ TEST_F(EstacaoTest, AnUnregisteredWorkstationIsToldAndTheScreenGoesOn) {
 }
 
 TEST_F(EstacaoTest, TheFirstPrinterPortIsAskedOnceAndStoredAtOnce) {
-    exec("UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = NULL, qtde_impressoras_estacao = NULL, "
-         "porta_impressora_2 = 'COM2' WHERE estacao = 'ESTACAOTESTE'");
+    exec(
+        "UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = NULL, qtde_impressoras_estacao = NULL, "
+        "porta_impressora_2 = 'COM2' WHERE estacao = 'ESTACAOTESTE'");
     QString inicial;
     responder = [&](QWidget* janela) {
         auto* box = qobject_cast<forms::TF_Mensagem7*>(janela);
@@ -115,7 +117,8 @@ TEST_F(EstacaoTest, TheFirstPrinterPortIsAskedOnceAndStoredAtOnce) {
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens().first().startsWith(QStringLiteral("Selecione a porta da Impressora")));
     const data::ResultSet r = connection_.execute(
-        "SELECT porta_impressora_1, qtde_impressoras_estacao, porta_impressora_2 FROM korva_pcp.parametro_balanca "
+        "SELECT porta_impressora_1, qtde_impressoras_estacao, porta_impressora_2 FROM "
+        "korva_pcp.parametro_balanca "
         "WHERE estacao = 'ESTACAOTESTE'");
     EXPECT_EQ(r.rows.at(0).at(0).toString(), QStringLiteral("LPT2"));
     EXPECT_EQ(r.rows.at(0).at(1).toInt(), 1);
@@ -132,20 +135,23 @@ TEST_F(EstacaoTest, ChoosingTheSecondPortStoresItInTheWorkstationRow) {
     t.cmbPorta2->setVisible(true);
     t.cmbPorta2->setCurrentIndex(t.cmbPorta2->findText(QStringLiteral("COM3")));
     emit t.cmbPorta2->activated(t.cmbPorta2->currentIndex());
-    EXPECT_EQ(scalar("SELECT porta_impressora_2 FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'")
-                  .toString(),
-              QStringLiteral("COM3"));
+    EXPECT_EQ(
+        scalar("SELECT porta_impressora_2 FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'")
+            .toString(),
+        QStringLiteral("COM3"));
 }
 
 TEST_F(EstacaoTest, DefaultsComeFromYesterdaysLastClassificationWhenNothingWasClassifiedToday) {
     // Nothing classified today: today's classifications become yesterday's, and yesterday's
     // highest classified sequence carries the choices.
-    exec("UPDATE korva_pec.registro_abate SET data_abate = data_abate - interval '1 day' "
-         "WHERE classificado = 1 AND data_abate = current_date");
-    exec("UPDATE korva_pec.registro_abate SET id_especie = 2, id_tipificacao = 3, id_qualidade = 4, "
-         "id_tipificacao_carcaca = 5, id_idade = 3 WHERE id_registro_abate = ("
-         "SELECT id_registro_abate FROM korva_pec.registro_abate WHERE classificado = 1 "
-         "AND data_abate = current_date - 1 ORDER BY sequencia_abate DESC LIMIT 1)");
+    exec(
+        "UPDATE korva_pec.registro_abate SET data_abate = data_abate - interval '1 day' "
+        "WHERE classificado = 1 AND data_abate = current_date");
+    exec(
+        "UPDATE korva_pec.registro_abate SET id_especie = 2, id_tipificacao = 3, id_qualidade = 4, "
+        "id_tipificacao_carcaca = 5, id_idade = 3 WHERE id_registro_abate = ("
+        "SELECT id_registro_abate FROM korva_pec.registro_abate WHERE classificado = 1 "
+        "AND data_abate = current_date - 1 ORDER BY sequencia_abate DESC LIMIT 1)");
     TF_ClassificacaoFinal& t = abrirTela();
     EXPECT_EQ(t.DBLookupComboBox1->keyValue().toInt(), 2);
     EXPECT_EQ(t.DBLookupComboBox2->keyValue().toInt(), 3);
@@ -186,9 +192,10 @@ TEST_F(EstacaoTest, TheRefreshShowsNewClassificationsOnTopAndKeepsTheOperatorsRo
     lista.moveTo(2);
     const int escolhida = lista.fieldByName("SEQUENCIA_ABATE").asInteger();
     // Another station classifies band A of sequence 30 now.
-    exec("UPDATE korva_pec.registro_abate SET classificado = 1, ultima_banda_classificada = 'A', "
-         "data_classificacao = localtimestamp(0) + interval '1 minute', usuario_classificacao = 'OUTRO' "
-         "WHERE sequencia_abate = 30");
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado = 1, ultima_banda_classificada = 'A', "
+        "data_classificacao = localtimestamp(0) + interval '1 minute', usuario_classificacao = 'OUTRO' "
+        "WHERE sequencia_abate = 30");
     t.paineis().TimerClassificadosTimer();
     lista.first();
     EXPECT_EQ(lista.fieldByName("SEQUENCIA_ABATE").asInteger(), 30);
