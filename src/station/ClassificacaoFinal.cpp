@@ -10,6 +10,8 @@
 #include "LeitorCracha.h"
 #include "Ocorrencias.h"
 #include "Paineis.h"
+#include "Pesagem.h"
+#include "Regras.h"
 #include "forms/ControleMensagem.h"
 #include "forms/Mensagem7.h"
 #include "forms/DBComboBox.h"
@@ -46,6 +48,8 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     paineis_ = std::make_unique<Paineis>(*ctx_);
     ocorrencias_ = std::make_unique<Ocorrencias>(*ctx_);
     enderecamento_ = std::make_unique<Enderecamento>(*ctx_);
+    regras_ = std::make_unique<Regras>(*ctx_);
+    pesagem_ = std::make_unique<Pesagem>(*ctx_);
     ctx_->identificacao = identificacao_.get();
     ctx_->leitor = leitor_.get();
     ctx_->comandos = comandos_.get();
@@ -53,6 +57,9 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     ctx_->paineis = paineis_.get();
     ctx_->ocorrencias = ocorrencias_.get();
     ctx_->enderecamento = enderecamento_.get();
+    ctx_->inicio = inicio_.get();
+    ctx_->regras = regras_.get();
+    ctx_->pesagem = pesagem_.get();
 
     ligarListas();
     ligarEventos();

@@ -30,6 +30,8 @@ class Gravacao;
 class Paineis;
 class Ocorrencias;
 class Enderecamento;
+class Regras;
+class Pesagem;
 
 class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTela {
     Q_OBJECT
@@ -75,6 +77,8 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Paineis> paineis_;
     std::unique_ptr<Ocorrencias> ocorrencias_;
     std::unique_ptr<Enderecamento> enderecamento_;
+    std::unique_ptr<Regras> regras_;
+    std::unique_ptr<Pesagem> pesagem_;
     Estado estado_ = Estado::Criada;
 };
 

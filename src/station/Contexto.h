@@ -35,6 +35,9 @@ class Gravacao;
 class Paineis;
 class Ocorrencias;
 class Enderecamento;
+class Inicio;
+class Regras;
+class Pesagem;
 
 // Fields of the screen object that more than one concern reads.
 struct EstadoTela {
@@ -51,6 +54,27 @@ struct EstadoTela {
     bool vErro = false;
     bool vConfirmaTransacao = false;
     QString porta;  // blank-label port, from the port-choice box
+};
+
+// What the recording calls out to and other concerns provide: the address checks, the chamber
+// destination check after the post, the traceability sends after the commit and the labels. Each
+// answers as a station with nothing to check would until its concern sets it.
+struct GanchosGravacao {
+    // False (after its own message) when the address may not take the carcass.
+    std::function<bool(const QVariant& idEndereco)> F_ValidaEnderecamentoBloqueado = [](const QVariant&) {
+        return true;
+    };
+    std::function<bool(const QVariant& idEndereco)> F_ValidaCapacidadeEndereco = [](const QVariant&) {
+        return true;
+    };
+    std::function<bool(const QVariant& idEspecie, const QVariant& idEndereco)> F_ValidaEndereco =
+        [](const QVariant&, const QVariant&) { return true; };
+    // Runs after the record is applied; clears vConfirmaTransacao when the run must not commit.
+    std::function<void()> ValidaDestinoCamara = [] {};
+    // After the commit: the classification and the rescue weight to the traceability service.
+    std::function<void()> EnviaEcotrace = [] {};
+    // After the commit, when labels are printed for this run.
+    std::function<void()> ImprimeEtiquetas = [] {};
 };
 
 struct ContextoEstacao {
@@ -79,6 +103,11 @@ struct ContextoEstacao {
     Paineis* paineis = nullptr;
     Ocorrencias* ocorrencias = nullptr;
     Enderecamento* enderecamento = nullptr;
+    Inicio* inicio = nullptr;
+    Regras* regras = nullptr;
+    Pesagem* pesagem = nullptr;
+
+    GanchosGravacao ganchos;
 
     // Work under way that a reader packet must not cut into (a reading, a command, the
     // recording: each may wait in a modal box while packets keep arriving). Packets that arrive

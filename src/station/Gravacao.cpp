@@ -1,13 +1,22 @@
 #include "Gravacao.h"
 
 #include "CodigoCracha.h"
+#include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
+#include "Enderecamento.h"
 #include "Identificacao.h"
+#include "Inicio.h"
+#include "LeitorCracha.h"
+#include "Paineis.h"
+#include "Regras.h"
 #include "data/DatabaseError.h"
+#include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
 #include "session/Consultas.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace korva::station {
@@ -22,14 +31,247 @@ QString textoDoCampo(data::ClientDataSet& r, const char* campo) {
     return temRegistro(r) ? r.fieldByName(QLatin1String(campo)).asString() : QString();
 }
 
+const char* const kSqlOcorrencia =
+    "INSERT INTO korva_pec.registro_abate_ocorrencia\n"
+    "    (id_registro_abate_ocorrencia, id_registro_abate, id_ocorrencia_qualidade, banda)\n"
+    "  VALUES (nextval('korva_pec.sq_registro_abate_ocorrencia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)),\n"
+    "          CAST(:ID_OCORRENCIA_QUALIDADE AS numeric(8,0)), CAST(:BANDA AS varchar))";
+
+// Shown after a rule that has already said why it refused.
+const char* const kTextoCancelado = "Operação cancelada.";
+
 }  // namespace
 
-Gravacao::Gravacao(ContextoEstacao& ctx) : ctx_(ctx) {}
+Gravacao::Gravacao(ContextoEstacao& ctx) : ctx_(ctx) {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    r.beforePost = [this](data::ClientDataSet&) { ctx_.regras->cds_RegistroBeforePost(); };
+    r.afterPost = [this](data::ClientDataSet&) { cds_RegistroAfterPost(); };
+    r.afterApplyUpdates = [this](data::ClientDataSet&) { cds_RegistroAfterApplyUpdates(); };
+    r.onReconcileError = [this](data::ClientDataSet&, const data::DatabaseError& erro) {
+        cds_RegistroReconcileError(QString::fromUtf8(erro.what()));
+        // The refused change leaves the cache: the run is rolled back and nothing retries it.
+        return data::ReconcileAction::Cancel;
+    };
+}
 
 void Gravacao::B_GravaClick() {
     Ocupado ocupado(ctx_);
-    if (!conferirLeitura())
+    if (!conferirLeitura() || !conferirAntesDeGravar())
         return;
+    gravar();
+}
+
+bool Gravacao::conferirAntesDeGravar() {
+    ControlesTela& c = ctx_.c;
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    EstadoTela& e = ctx_.estado;
+    const bool bandaB = e.vBanda == QLatin1String("B");
+
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 1) {
+        if (!bandaB && r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO")).asInteger() == 0) {
+            ctx_.MostraMensagem(QStringLiteral("Classificação automática da banda A não informada !"), 15);
+            return false;
+        }
+        if (bandaB && r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO_B")).asInteger() == 0) {
+            ctx_.MostraMensagem(QStringLiteral("Classificação automática da banda B não informada !"), 15);
+            return false;
+        }
+    }
+
+    if (!e.FVerificaTerminalDIF)
+        r.fieldByName(QStringLiteral("CLASSIFICADO_DIF")).setValue(0);
+    else if (bandaB)
+        r.fieldByName(QStringLiteral("CLASSIFICADO_DIF_BANDA_B")).setValue(1);
+    else
+        r.fieldByName(QStringLiteral("CLASSIFICADO_DIF")).setValue(1);
+
+    const QVariant endereco =
+        session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_MAT.ENDERECO_ALMOXARIFADO"),
+                              QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"),
+                              c.DBEditEnderecamento->text());
+    if (!endereco.isNull()) {
+        if (!ctx_.ganchos.F_ValidaEnderecamentoBloqueado(endereco))
+            return false;
+        if (!c.DBLookupComboBox1->keyValue().isNull()) {
+            const QVariant especie = session::F_BuscaValor(
+                ctx_.conexao, QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("ID_ESPECIE_GADO"),
+                QStringLiteral("DESCRICAO"), c.DBEditEspecie->text(), QStringLiteral("ATIVO = 1"));
+            if (!especie.isNull()) {
+                if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 &&
+                    !ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
+                    return false;
+                if (!ctx_.ganchos.F_ValidaEndereco(especie, endereco))
+                    return false;
+            }
+        }
+    }
+
+    if (ctx_.identificacao->F_InformaGenero() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1) {
+        data::ClientDataSet& especies = ctx_.dados.cds_Especie;
+        const QVariant especie = especies.isActive() && !especies.isEmpty()
+                                     ? especies.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value()
+                                     : QVariant();
+        if (!ctx_.identificacao->F_ValidaTrocaEspecie(
+                especie, r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value())) {
+            e.vConfirmaTransacao = false;
+            throw data::Abort();
+        }
+    }
+    return true;
+}
+
+void Gravacao::gravar() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    EstadoTela& e = ctx_.estado;
+    {
+        // Everything the run writes through the session's connection belongs to this one
+        // transaction; leaving the scope without the commit (a failure passing through
+        // included) rolls it back.
+        data::Transaction transacao(ctx_.conexao);
+        struct DescartaPendentes {
+            data::ClientDataSet& r;
+            bool ativo = true;
+            ~DescartaPendentes() {
+                if (!ativo || !r.isActive())
+                    return;
+                try {
+                    r.cancel();
+                    r.cancelUpdates();
+                } catch (...) {
+                    // Only the cache is at stake here; the transaction rolls back on its own.
+                }
+            }
+        } descartaPendentes{r};
+
+        e.vConfirmaTransacao = true;
+        try {
+            r.post();
+        } catch (const data::ConnectionError&) {
+            throw;
+        } catch (const std::exception& erro) {
+            e.vConfirmaTransacao = false;
+            // A statement refused by the server leaves the transaction unusable: undo the run
+            // now, so the chamber panel can be read again before the message.
+            transacao.rollback();
+            ctx_.enderecamento->reabrirCamaraAtual();
+            const bool cancelada = dynamic_cast<const data::Abort*>(&erro) != nullptr;
+            ctx_.MostraMensagem(
+                cancelada ? QString::fromUtf8(kTextoCancelado) : QString::fromUtf8(erro.what()), 12);
+        }
+
+        if (e.vConfirmaTransacao) {
+            r.applyUpdates(-1);
+            transacao.commit();
+            descartaPendentes.ativo = false;
+        } else {
+            if (r.isActive()) {
+                r.cancel();
+                r.cancelUpdates();
+            }
+            descartaPendentes.ativo = false;
+            if (transacao.active())
+                transacao.rollback();
+        }
+    }
+
+    if (e.vConfirmaTransacao) {
+        ctx_.ganchos.EnviaEcotrace();
+        ControlesTela& c = ctx_.c;
+        ctx_.dados.CDS_Camara.close();
+        if (!c.DBEditEnderecamento->text().isEmpty())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        if (!e.vErro && (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
+                         ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)) {
+            try {
+                ctx_.ganchos.ImprimeEtiquetas();
+            } catch (const data::ConnectionError&) {
+                throw;
+            } catch (const std::exception& erro) {
+                ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
+            }
+            if (c.pnlOcorrenciasQualidades->isVisible())
+                ctx_.dados.cds_OcorrenciaQualidade.close();
+        }
+    }
+    prepararProximaLeitura();
+}
+
+void Gravacao::prepararProximaLeitura() {
+    ControlesTela& c = ctx_.c;
+    for (QWidget* lista :
+         {static_cast<QWidget*>(c.DBLookupComboBox1), static_cast<QWidget*>(c.DBLookupComboBox2),
+          static_cast<QWidget*>(c.DBLookupComboBox3), static_cast<QWidget*>(c.DBLookupComboBox4),
+          static_cast<QWidget*>(c.DBLookupComboBox5)})
+        lista->hide();
+    if (c.pnlIdade->isVisible())
+        c.cmbIdade->hide();
+    c.EditCracha->clear();
+    c.CheckBoxManual->setChecked(false);
+    ctx_.leitor->CheckBoxManualClick(false);
+    ContextoEstacao::focar(c.EditCracha);
+    ctx_.inicio->TocaSomOK();
+}
+
+void Gravacao::cds_RegistroAfterPost() {
+    EstadoTela& e = ctx_.estado;
+    e.vConfirmaTransacao = true;
+    ctx_.comandos->limparCaptura();
+    ctx_.dados.cds_Registro.applyUpdates(-1);
+    // A refused record update rolls the run back: no question about its destination.
+    if (!e.vErro)
+        ctx_.ganchos.ValidaDestinoCamara();
+}
+
+void Gravacao::cds_RegistroAfterApplyUpdates() {
+    ControlesTela& c = ctx_.c;
+    DadosEstacao& d = ctx_.dados;
+    if (c.DBEditEnderecamento->isVisible()) {
+        ctx_.enderecamento->reabrirCamaraAtual();
+        const QVariant endereco = ctx_.estado.vEndereco;
+        if (!endereco.isNull() && d.cds_Endereco.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco))
+            c.DBLookupComboBox5->setKeyValue(
+                d.cds_Endereco.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
+        ctx_.enderecamento->reabrirCamaraAtual();
+        if (c.CheckBoxEtiqueta->isChecked() && c.CheckBoxManual->isChecked())
+            ContextoEstacao::focar(c.EditCracha);
+    }
+    // The notes stay in the list when the record update was refused: that run is rolled back.
+    if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.vErro)
+        gravarOcorrencias();
+    ctx_.paineis->AtualizaPaineis();
+}
+
+void Gravacao::gravarOcorrencias() {
+    data::ClientDataSet& lista = ctx_.dados.cds_OcorrenciaQualidade;
+    if (!lista.isActive())
+        return;
+    const QVariant idRegistro =
+        ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
+    const QString banda = ctx_.estado.vBanda;
+    lista.first();
+    while (!lista.isEmpty()) {
+        const QString bandaNota = lista.fieldByName(QStringLiteral("BANDA")).asString().trimmed();
+        const QVariant ocorrencia = lista.fieldByName(QStringLiteral("ID_OCORRENCIA_QUALIDADE")).value();
+        // Band A or B records every note as that band; the whole carcass keeps each note's band.
+        const QString bandaGravada = banda == QLatin1String("AB") ? bandaNota : banda;
+        // The note leaves the list even when its row is refused; the refusal then rolls the run back.
+        try {
+            ctx_.conexao.execute(QString::fromLatin1(kSqlOcorrencia),
+                                 {{QStringLiteral("ID_REGISTRO_ABATE"), idRegistro},
+                                  {QStringLiteral("ID_OCORRENCIA_QUALIDADE"), ocorrencia},
+                                  {QStringLiteral("BANDA"), bandaGravada}});
+        } catch (...) {
+            lista.deleteRecord();
+            throw;
+        }
+        lista.deleteRecord();
+    }
+}
+
+void Gravacao::cds_RegistroReconcileError(const QString& texto) {
+    ctx_.aviso(texto, 10);
+    ctx_.estado.vErro = true;
+    ctx_.estado.vConfirmaTransacao = false;
 }
 
 bool Gravacao::conferirLeitura() {
@@ -48,7 +290,8 @@ bool Gravacao::conferirLeitura() {
     const bool bandaUnica = e.vBanda != QLatin1String("AB");
     if (ctx_.porBanda() && !bandaUnica) {
         auditarRegistroAtual();
-        ctx_.aviso(QStringLiteral("É necessário que a ultima posição(13) do código de barras seja A ou B da banda! "),
+        ctx_.aviso(QStringLiteral(
+                       "É necessário que a ultima posição(13) do código de barras seja A ou B da banda! "),
                    12);
         ContextoEstacao::focar(c.EditCracha);
         return false;
@@ -83,7 +326,8 @@ bool Gravacao::conferirLeitura() {
         r.edit();
     }
 
-    GravaLogAuditoria(c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"), textoDoCampo(r, "ID_REGISTRO_ABATE"));
+    GravaLogAuditoria(c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
+                      textoDoCampo(r, "ID_REGISTRO_ABATE"));
 
     QString textoData;
     if (completo) {
@@ -91,7 +335,8 @@ bool Gravacao::conferirLeitura() {
         textoData = ctx_.textoDataAbate();
     } else {
         e.vCracha = cracha.left(4);
-        textoData = cracha.mid(4, 2) + QLatin1Char('/') + cracha.mid(6, 2) + QLatin1Char('/') + cracha.mid(8, 4);
+        textoData =
+            cracha.mid(4, 2) + QLatin1Char('/') + cracha.mid(6, 2) + QLatin1Char('/') + cracha.mid(8, 4);
     }
     const QDate data = dataDaEtiqueta(textoData);
     if (!data.isValid()) {
@@ -142,13 +387,15 @@ void Gravacao::CarregaClassificacaoAutomatica() {
     const QString banda = ctx_.estado.vBanda;
     auto mover = [&](const char* qualidade) {
         if (qualidades.isActive())
-            qualidades.locate(QStringLiteral("id_qualidade_carcaca"), r.fieldByName(QLatin1String(qualidade)).value());
+            qualidades.locate(QStringLiteral("id_qualidade_carcaca"),
+                              r.fieldByName(QLatin1String(qualidade)).value());
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO")).asInteger() != 0 &&
         (banda == QLatin1String("A") || banda == QLatin1String("AB")))
         mover("ID_QUALIDADE");
-    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO_B")).asInteger() != 0 && banda == QLatin1String("B"))
+    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO_B")).asInteger() != 0 &&
+        banda == QLatin1String("B"))
         mover("ID_QUALIDADE_B");
 }
 

@@ -26,6 +26,19 @@ class Gravacao {
     // date. False when the command stops there.
     bool conferirLeitura();
     void auditarRegistroAtual();
+    // Steps 8-11: automatic classification present, DIF flags, address checks, species lock.
+    // False when the command stops there.
+    bool conferirAntesDeGravar();
+    // Steps 12-14: the transaction, the post, commit or rollback, the screen made ready.
+    void gravar();
+    void prepararProximaLeitura();
+
+    // Events of cds_Registro.
+    void cds_RegistroAfterPost();
+    void cds_RegistroAfterApplyUpdates();
+    void cds_RegistroReconcileError(const QString& texto);
+    // The run's occurrence notes stored for the record, each note leaving the list as it goes.
+    void gravarOcorrencias();
 
     ContextoEstacao& ctx_;
 };

@@ -1,0 +1,210 @@
+#include "Pesagem.h"
+
+#include "Contexto.h"
+#include "DadosEstacao.h"
+#include "Identificacao.h"
+#include "data/DatabaseError.h"
+
+#include <algorithm>
+
+namespace korva::station {
+
+namespace {
+
+// The oldest weighing of the lot that no record has taken, from scales of this workstation's DIF
+// group, not weighed at the DIF places. Under per-band classification a weighing stays free for
+// band B until a record has classified its band B.
+const char* const kSqlVinculo =
+    "SELECT C.ID_CARCACA_PESAGEM, C.ID_CLASSIFICACAO_PESAGEM, C.NOME_TERMINAL,\n"
+    "       C.PESO1::double precision AS PESO1, C.PESO2::double precision AS PESO2,\n"
+    "       COALESCE(P.TERMINAL_DIF, 0) AS TERMINAL_DIF,\n"
+    "       C.ID_ENDERECO_ALMOXARIFADO, C.ID_ENDERECO_ALMOXARIFADO_B\n"
+    "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    "  JOIN KORVA_PCP.PARAMETRO_BALANCA P ON C.NOME_TERMINAL = P.ESTACAO\n"
+    " WHERE P.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric(5,0))\n"
+    "   AND C.ID_LOTE_ABATE = CAST(:ID_LOTE_ABATE AS numeric(8,0))\n"
+    "   AND COALESCE(C.LOCAL_PESAGEM_DIF, 'A') NOT IN ('D', 'B')\n"
+    "   AND EXISTS (SELECT 1 FROM KORVA_PCP.PARAMETRO_BALANCA P1\n"
+    "                WHERE P1.ESTACAO = CAST(:NOME_COMPUTADOR AS varchar)\n"
+    "                  AND P1.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
+    "                  AND P1.TERMINAL_DIF = P.TERMINAL_DIF)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
+    "                      AND (CAST(:POR_BANDA AS integer) <> 1\n"
+    "                           OR (CAST(:BANDA AS varchar) = 'B' AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = "
+    "1)\n"
+    "                           OR CAST(:BANDA AS varchar) = 'A'))\n"
+    " ORDER BY C.ID_CARCACA_PESAGEM\n"
+    " LIMIT 1";
+
+// Total weight of the weighing and the active weight class of the species and company it falls
+// in (0 without one, and 0 for a total of 0 or less).
+const char* const kSqlClassePorPeso =
+    "SELECT COALESCE(C.PESO1 + C.PESO2, 0)::double precision AS PESO_TOTAL,\n"
+    "       COALESCE((SELECT K.ID_CLASSIFICACAO_PESAGEM\n"
+    "                   FROM KORVA_PEC.CLASSIFICACAO_PESAGEM K\n"
+    "                  WHERE C.PESO1 + C.PESO2 > 0\n"
+    "                    AND C.PESO1 + C.PESO2 BETWEEN K.PESO_INICIAL AND K.PESO_FINAL\n"
+    "                    AND K.ATIVO = 1\n"
+    "                    AND K.ID_ESPECIE_GADO = CAST(:ID_ESPECIE_GADO AS numeric(8,0))\n"
+    "                    AND K.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric(5,0))\n"
+    "                  ORDER BY K.ID_CLASSIFICACAO_PESAGEM\n"
+    "                  LIMIT 1), 0)::double precision AS ID_CLASSIFICACAO\n"
+    "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    " WHERE C.ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))";
+
+// Band A (or the whole carcass) writes its own typification and address; band B writes the B
+// columns. The B columns of a band A run take the weighing's band A values as they were before
+// this statement.
+const char* const kSqlAtualiza =
+    "UPDATE KORVA_PEC.CARCACA_PESAGEM\n"
+    "   SET ID_ESPECIE_GADO = CAST(:ID_ESPECIE_GADO AS numeric(8,0)),\n"
+    "       ID_TIPIFICACAO_GADO = CASE WHEN CAST(:BANDA AS varchar) IN ('A', 'AB')\n"
+    "                                  THEN CAST(:ID_TIPIFICACAO_GADO AS numeric(8,0)) ELSE "
+    "ID_TIPIFICACAO_GADO END,\n"
+    "       ID_TIPIFICACAO_CARCACA = CAST(:ID_TIPIFICACAO_CARCACA AS numeric(8,0)),\n"
+    "       ID_QUALIDADE_CARCACA = CAST(:ID_QUALIDADE_CARCACA AS numeric(8,0)),\n"
+    "       ID_ENDERECO_ALMOXARIFADO = CASE WHEN CAST(:BANDA AS varchar) IN ('A', 'AB')\n"
+    "                                       THEN CAST(:ID_ENDERECO_ALMOXARIFADO AS numeric(8,0))\n"
+    "                                       ELSE ID_ENDERECO_ALMOXARIFADO END,\n"
+    "       ID_CLASSIFICACAO_PESAGEM = CASE WHEN CAST(:ID_CLASSIFICACAO AS numeric) = 0 THEN "
+    "ID_CLASSIFICACAO_PESAGEM\n"
+    "                                       ELSE CAST(:ID_CLASSIFICACAO AS numeric(8,0)) END,\n"
+    "       CODIGO_ALMOXARIFADO = CASE WHEN CAST(:CODIGO_ALMOXARIFADO AS numeric) = 0 THEN "
+    "CODIGO_ALMOXARIFADO\n"
+    "                                  ELSE CAST(:CODIGO_ALMOXARIFADO AS numeric(5,0)) END,\n"
+    "       ID_IDADE = CAST(:ID_IDADE AS numeric(8,0)),\n"
+    "       ID_ENDERECO_ALMOXARIFADO_B = CASE WHEN CAST(:BANDA AS varchar) = 'B'\n"
+    "                                         THEN CAST(:ID_ENDERECO_ALMOXARIFADO_B AS numeric(8,0))\n"
+    "                                         ELSE ID_ENDERECO_ALMOXARIFADO END,\n"
+    "       ID_TIPIFICACAO_GADO_B = CASE WHEN CAST(:BANDA AS varchar) = 'B'\n"
+    "                                    THEN CAST(:ID_TIPIFICACAO_GADO_B AS numeric(8,0))\n"
+    "                                    ELSE ID_TIPIFICACAO_GADO END\n"
+    " WHERE ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))";
+
+const char* const kSqlNomenclatura =
+    "SELECT N.ID_NOMENCLATURA_ABATE\n"
+    "  FROM KORVA_PEC.NOMENCLATURA_ABATE N\n"
+    " WHERE N.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric(5,0))\n"
+    "   AND N.ID_ESPECIE_GADO = CAST(:ID_ESPECIE_GADO AS numeric(8,0))\n"
+    "   AND N.ID_IDADE = CAST(:ID_IDADE AS numeric(8,0))\n"
+    "   AND N.ID_QUALIDADE_CARCACA = CAST(:ID_QUALIDADE_CARCACA AS numeric(8,0))\n"
+    "   AND N.ID_CLASSIFICACAO_PESAGEM = CAST(:ID_CLASSIFICACAO AS numeric(8,0))\n"
+    " ORDER BY N.ID_NOMENCLATURA_ABATE\n"
+    " LIMIT 1";
+
+// A null id is sent as 0.
+double ouZero(const QVariant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+}  // namespace
+
+Pesagem::Pesagem(ContextoEstacao& ctx) : ctx_(ctx) {}
+
+void Pesagem::descartar(const QString& texto) {
+    ctx_.dados.cds_Registro.close();
+    ctx_.aviso(texto);
+    throw data::Abort();
+}
+
+void Pesagem::vincular() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    const EstadoTela& e = ctx_.estado;
+    classificacaoPesagem_ = 0;
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlVinculo));
+    q.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
+    q.param(QStringLiteral("ID_LOTE_ABATE")).setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+    q.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
+    q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
+    q.param(QStringLiteral("BANDA")).setText(e.vBanda);
+    q.open();
+    if (q.isEmpty()) {
+        if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)
+            descartar(QStringLiteral("Atenção! Aguarde a pesagem da carcaça ! "));
+        return;
+    }
+    if (q.fieldByName(QStringLiteral("TERMINAL_DIF")).asInteger() == 1 &&
+        q.fieldByName(QStringLiteral("NOME_TERMINAL")).asString() != e.estacaoTrabalho)
+        descartar(QStringLiteral("Atenção! A Classificação deve ser feita pelo DIF ! "));
+    const double peso1 = q.fieldByName(QStringLiteral("PESO1")).asFloat();
+    const double peso2 = q.fieldByName(QStringLiteral("PESO2")).asFloat();
+    const bool pesada = e.vBanda == QLatin1String("A")   ? peso1 > 0
+                        : e.vBanda == QLatin1String("B") ? peso2 > 0
+                                                         : peso1 > 0 && peso2 > 0;
+    if (!pesada)
+        descartar(QStringLiteral("Atenção! Aguarde a pesagem da segunda banda ! "));
+    r.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM"))
+        .setValue(q.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value());
+    classificacaoPesagem_ = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).asFloat();
+    if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 0) {
+        const QVariant enderecoA = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value();
+        const QVariant enderecoB = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO_B")).value();
+        if (e.vBanda != QLatin1String("B") && ouZero(enderecoA) != 0)
+            ctx_.estado.vEndereco = enderecoA;
+        else if (ouZero(enderecoB) != 0)
+            ctx_.estado.vEndereco = enderecoB;
+    }
+}
+
+void Pesagem::atualizar() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    auto campo = [&r](const char* nome) { return r.fieldByName(QLatin1String(nome)).value(); };
+    const QString banda = ctx_.estado.vBanda;
+    const bool bandaB = banda == QLatin1String("B");
+    const QVariant idPesagem = campo("ID_CARCACA_PESAGEM");
+
+    data::Query classe(ctx_.conexao);
+    classe.setSql(QString::fromLatin1(kSqlClassePorPeso));
+    classe.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idPesagem);
+    classe.param(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("ID_ESPECIE"));
+    classe.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
+    classe.open();
+    const double classePorPeso =
+        classe.isEmpty() ? 0 : classe.fieldByName(QStringLiteral("ID_CLASSIFICACAO")).asFloat();
+
+    double codigoAlmoxarifado = 0;
+    data::ClientDataSet& enderecos = ctx_.dados.cds_Endereco;
+    if (enderecos.isActive() && !enderecos.isEmpty())
+        codigoAlmoxarifado =
+            std::max(0.0, enderecos.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat());
+
+    data::Query upd(ctx_.conexao);
+    upd.setSql(QString::fromLatin1(kSqlAtualiza));
+    upd.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idPesagem);
+    upd.param(QStringLiteral("BANDA")).setText(banda);
+    upd.param(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("ID_ESPECIE"));
+    upd.param(QStringLiteral("ID_TIPIFICACAO_GADO")).setFloat(bandaB ? 0 : ouZero(campo("ID_TIPIFICACAO")));
+    upd.param(QStringLiteral("ID_TIPIFICACAO_CARCACA")).setValue(campo("ID_TIPIFICACAO_CARCACA"));
+    upd.param(QStringLiteral("ID_QUALIDADE_CARCACA"))
+        .setValue(campo(bandaB ? "ID_QUALIDADE_B" : "ID_QUALIDADE"));
+    upd.param(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"))
+        .setFloat(bandaB ? 0 : ouZero(campo("ID_ENDERECO_ALMOXARIFADO")));
+    upd.param(QStringLiteral("ID_CLASSIFICACAO")).setFloat(classePorPeso);
+    upd.param(QStringLiteral("CODIGO_ALMOXARIFADO")).setFloat(codigoAlmoxarifado);
+    upd.param(QStringLiteral("ID_IDADE")).setFloat(ouZero(campo("ID_IDADE")));
+    upd.param(QStringLiteral("ID_ENDERECO_ALMOXARIFADO_B"))
+        .setFloat(bandaB ? ouZero(campo("ID_ENDERECO_ALMOXARIFADO_B")) : 0);
+    upd.param(QStringLiteral("ID_TIPIFICACAO_GADO_B"))
+        .setFloat(bandaB ? ouZero(campo("ID_TIPIFICACAO_B")) : 0);
+    upd.execSql();
+
+    if (classePorPeso > 0)
+        classificacaoPesagem_ = classePorPeso;
+
+    if (!ctx_.identificacao->F_RacaControlaClassificacao(campo("ID_RACA")))
+        return;
+    data::Query nomenclatura(ctx_.conexao);
+    nomenclatura.setSql(QString::fromLatin1(kSqlNomenclatura));
+    nomenclatura.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
+    nomenclatura.param(QStringLiteral("ID_ESPECIE_GADO")).setValue(campo("ID_ESPECIE"));
+    nomenclatura.param(QStringLiteral("ID_IDADE")).setValue(campo("ID_IDADE"));
+    nomenclatura.param(QStringLiteral("ID_QUALIDADE_CARCACA")).setValue(campo("ID_QUALIDADE"));
+    nomenclatura.param(QStringLiteral("ID_CLASSIFICACAO")).setFloat(classificacaoPesagem_);
+    const QVariant id = nomenclatura.queryValue();
+    if (!id.isNull())
+        r.fieldByName(QStringLiteral("ID_NOMENCLATURA_ABATE")).setValue(id);
+}
+
+}  // namespace korva::station

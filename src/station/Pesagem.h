@@ -1,0 +1,31 @@
+#pragma once
+// The carcass weighing of a classified half: which weighing of the lot it takes (first come,
+// first served, oldest first), and the classification written back to that weighing with its
+// weight class and, for breeds under control, the record's slaughter nomenclature.
+
+#include <QVariant>
+
+namespace korva::station {
+
+struct ContextoEstacao;
+
+class Pesagem {
+  public:
+    explicit Pesagem(ContextoEstacao& ctx);
+
+    // Links the record in edit to the oldest free weighing of its lot. Drops the record (after
+    // its notice) when the weighing belongs to a DIF of another workstation, when the band is not
+    // weighed yet, or, in classification mode 2, when there is no weighing.
+    void vincular();
+    // Writes the record's classification into its weighing (ID_CARCACA_PESAGEM not 0).
+    void atualizar();
+
+  private:
+    // Closes the record, shows the notice and cancels the post.
+    [[noreturn]] void descartar(const QString& texto);
+
+    ContextoEstacao& ctx_;
+    double classificacaoPesagem_ = 0;  // weight class of the weighing linked in this run
+};
+
+}  // namespace korva::station

@@ -1,0 +1,358 @@
+#include "Regras.h"
+
+#include "Contexto.h"
+#include "DadosEstacao.h"
+#include "Enderecamento.h"
+#include "Pesagem.h"
+#include "data/DatabaseError.h"
+#include "forms/ControleMensagem.h"
+#include "forms/DBEdit.h"
+#include "forms/Mensagem7.h"
+#include "session/Consultas.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace korva::station {
+
+namespace {
+
+const QString kMotivoDia = QStringLiteral("I#D.I.A.");
+
+// Whether the destination disqualifies for the reason (an active reason, or one with no activity
+// flag).
+const char* const kSqlMotivoDesclassifica =
+    "SELECT DM.DESCLASSIFICA, DM.MOTIVO_DESCLASSIFICACAO, M.SIGLA\n"
+    "  FROM KORVA_PEC.DESTINO_ABATE_MOTIVO DM\n"
+    "  JOIN KORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE\n"
+    "  JOIN KORVA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.SIGLA = DM.MOTIVO_DESCLASSIFICACAO\n"
+    " WHERE DM.ID_DESTINO_ABATE = CAST(:ID_DESTINO_ABATE AS numeric(8,0))\n"
+    "   AND DM.MOTIVO_DESCLASSIFICACAO = CAST(:MOTIVO_DESCLASSIFICACAO AS varchar)\n"
+    "   AND COALESCE(M.ATIVO, 1) = 1";
+
+const char* const kSqlHistoricoAnomalia =
+    "SELECT H.ID_HISTORICO_ANOMALIA\n"
+    "  FROM KORVA_PEC.HISTORICO_ANOMALIA H\n"
+    " WHERE H.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
+    "   AND H.MOTIVO_DESCLASSIFICACAO <> 'I#D.I.A.'\n"
+    " LIMIT 1";
+
+// The animal's document and its age in months (with the fraction) on the server's clock.
+const char* const kSqlBuscaDia =
+    "SELECT D.ID_DIA, D.DATA_NASCIMENTO, D.ID_IDADE,\n"
+    "       korva.months_between(korva.sysdate(), D.DATA_NASCIMENTO)::double precision AS IDADE_MESES\n"
+    "  FROM KORVA_PEC.DIA D\n"
+    " WHERE D.ID_DIA = CAST(:ID_DIA AS numeric(8,0))";
+
+// The species' gender allows the age band, or lists none; 0 for either parameter matches all.
+const char* const kSqlValidaIdadeGenero =
+    "SELECT DISTINCT E.ID_GENERO\n"
+    "  FROM KORVA_PEC.ESPECIE_GADO E\n"
+    " WHERE E.ID_ESPECIE_GADO = CASE WHEN CAST(:ID_ESPECIE_GADO AS numeric) = 0 THEN E.ID_ESPECIE_GADO\n"
+    "                                ELSE CAST(:ID_ESPECIE_GADO AS numeric(8,0)) END\n"
+    "   AND (EXISTS (SELECT 1 FROM KORVA_PEC.GENERO_IDADE GI\n"
+    "                 WHERE GI.ID_GENERO = E.ID_GENERO\n"
+    "                   AND GI.ID_IDADE = CASE WHEN CAST(:ID_IDADE AS numeric) = 0 THEN GI.ID_IDADE\n"
+    "                                          ELSE CAST(:ID_IDADE AS numeric(8,0)) END)\n"
+    "        OR NOT EXISTS (SELECT 1 FROM KORVA_PEC.GENERO_IDADE GI WHERE GI.ID_GENERO = E.ID_GENERO))";
+
+const char* const kSqlGravaAnomalia =
+    "INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA\n"
+    "    (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO,\n"
+    "     PONTO_CONTROLE, BANDA)\n"
+    "  VALUES (nextval('korva_pec.sq_historico_anomalia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)), 'NE',\n"
+    "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS varchar), "
+    "'AB'))";
+
+// The chronology finding replaces the record's earlier row of the same reason: one row per
+// record and reason.
+const char* const kSqlSubstituiAnomalia =
+    "WITH apagadas AS (\n"
+    "  DELETE FROM KORVA_PEC.HISTORICO_ANOMALIA\n"
+    "   WHERE ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
+    "     AND MOTIVO_DESCLASSIFICACAO = CAST(:MOTIVO AS varchar))\n"
+    "INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA\n"
+    "    (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO,\n"
+    "     PONTO_CONTROLE, BANDA)\n"
+    "  VALUES (nextval('korva_pec.sq_historico_anomalia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)), 'NE',\n"
+    "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS varchar), "
+    "'AB'))";
+
+const char* const kSqlUsuarioData = "SELECT korva.usuario() AS USUARIO, korva.sysdate() AS AGORA";
+
+// The lookups answer text; the record's columns are numbers.
+QVariant numero(const QVariant& texto) {
+    if (texto.isNull() || texto.toString().isEmpty())
+        return {};
+    bool ok = false;
+    const qlonglong n = texto.toString().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(texto.toString().toDouble());
+}
+
+bool mesmoNumero(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toDouble() == b.toDouble();
+}
+
+}  // namespace
+
+Regras::Regras(ContextoEstacao& ctx) : ctx_(ctx) {}
+
+void Regras::descartar(const QString& texto) {
+    ctx_.dados.cds_Registro.close();
+    ctx_.aviso(texto);
+    throw data::Abort();
+}
+
+void Regras::cds_RegistroBeforePost() {
+    Valores v = buscarValores();
+    const QVariant& endereco = ctx_.estado.vEndereco;
+    if (!endereco.isNull() && ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 &&
+        !ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
+        throw data::Abort();
+    if (v.especie.isNull())
+        especiePadrao(v);
+    conferirCompleto(v);
+    conferirDocumentoIdade(v);
+    conferirIdadeGenero(v);
+    conferirCronologia(v);
+    ctx_.pesagem->vincular();
+    gravarColunas(v);
+    conferirCapacidadeCamara();
+    if (ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asInteger() != 0)
+        ctx_.pesagem->atualizar();
+}
+
+Regras::Valores Regras::buscarValores() {
+    ControlesTela& c = ctx_.c;
+    data::Connection& cx = ctx_.conexao;
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    const QString descricao = QStringLiteral("DESCRICAO");
+    const QString ativo = QStringLiteral("ATIVO = 1");
+    Valores v;
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1) {
+        v.qualidade = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"),
+                                            QStringLiteral("ID_QUALIDADE_CARCACA"), descricao,
+                                            c.DBEditQualidade->text());
+    } else {
+        const char* automatica =
+            ctx_.estado.vBanda == QLatin1String("B") ? "ID_CLASSIFICACAO_AUTO_B" : "ID_CLASSIFICACAO_AUTO";
+        v.qualidade = session::F_BuscaValor(
+            cx, QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("ID_QUALIDADE_CARCACA"),
+            QStringLiteral("ID_CLASSIFICACAO"), r.fieldByName(QLatin1String(automatica)).value());
+    }
+    v.especie =
+        session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("ID_ESPECIE_GADO"),
+                              descricao, c.DBEditEspecie->text(), ativo);
+    v.tipificacao =
+        session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.TIPIFICACAO_GADO"),
+                              QStringLiteral("ID_TIPIFICACAO_GADO"), descricao, c.DBEditTipificacao->text());
+    v.tipificacaoCarcaca = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.TIPIFICACAO_CARCACA"),
+                                                 QStringLiteral("ID_TIPIFICACAO_CARCACA"), descricao,
+                                                 c.DBEdiTipificacaoCarcaca->text(), ativo);
+    ctx_.estado.vEndereco = numero(session::F_BuscaValor(
+        cx, QStringLiteral("KORVA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_ENDERECO_ALMOXARIFADO"),
+        descricao, c.DBEditEnderecamento->text()));
+    v.idade = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.IDADE"), QStringLiteral("ID_IDADE"),
+                                    descricao, c.edtIdade->text());
+    v.qualidade = numero(v.qualidade);
+    v.especie = numero(v.especie);
+    v.tipificacao = numero(v.tipificacao);
+    v.tipificacaoCarcaca = numero(v.tipificacaoCarcaca);
+    v.idade = numero(v.idade);
+    return v;
+}
+
+void Regras::especiePadrao(Valores& v) {
+    DadosEstacao& d = ctx_.dados;
+    data::ClientDataSet& r = d.cds_Registro;
+    d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
+                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL,
+                    r.fieldByName(QStringLiteral("SEXO")).asString());
+    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
+                         r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    v.especie = d.cds_Especie.isEmpty()
+                    ? QVariant()
+                    : d.cds_Especie.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value();
+    d.abrirIdades(v.especie);
+    v.idade =
+        d.cds_Idade.isEmpty() ? QVariant() : d.cds_Idade.fieldByName(QStringLiteral("ID_IDADE")).value();
+}
+
+void Regras::conferirCompleto(const Valores& v) {
+    ControlesTela& c = ctx_.c;
+    const bool falta = v.tipificacao.isNull() || v.tipificacaoCarcaca.isNull() || v.qualidade.isNull() ||
+                       (c.pnlIdade->isVisible() && v.idade.isNull()) ||
+                       (c.DBEditEnderecamento->isVisible() && ctx_.estado.vEndereco.isNull());
+    if (!falta)
+        return;
+    ctx_.mensagens.aviso(&ctx_.janela, QStringLiteral("Informe Todas as Classificações !"), 0, false);
+    throw data::Abort();
+}
+
+bool Regras::idadeAlterada(const Valores& v) {
+    return ctx_.c.pnlIdade->isVisible() &&
+           !mesmoNumero(v.idade, ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_IDADE")).value());
+}
+
+QVariant Regras::motivoDesclassifica(const QString& motivo) {
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlMotivoDesclassifica));
+    q.param(QStringLiteral("ID_DESTINO_ABATE"))
+        .setValue(ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_DESTINO_ABATE")).value());
+    q.param(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).setText(motivo);
+    q.open();
+    return q.isEmpty() ? QVariant() : QVariant(q.fieldByName(QStringLiteral("DESCLASSIFICA")).asInteger());
+}
+
+void Regras::gravarAnomalia(const QString& motivo) {
+    ctx_.conexao.execute(QString::fromLatin1(kSqlGravaAnomalia),
+                         {{QStringLiteral("ID_REGISTRO_ABATE"),
+                           ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()},
+                          {QStringLiteral("MOTIVO"), motivo},
+                          {QStringLiteral("PONTO_CONTROLE"), QStringLiteral("FIN")},
+                          {QStringLiteral("BANDA"), ctx_.estado.vBanda}});
+}
+
+void Regras::conferirDocumentoIdade(const Valores& v) {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    if (!idadeAlterada(v) || r.fieldByName(QStringLiteral("ID_DIA")).asInteger() == 0)
+        return;
+    const QVariant desclassifica = motivoDesclassifica(kMotivoDia);
+    if (desclassifica.isNull() || desclassifica.toInt() == 0) {
+        data::Query outras(ctx_.conexao);
+        outras.setSql(QString::fromLatin1(kSqlHistoricoAnomalia));
+        outras.param(QStringLiteral("ID_REGISTRO_ABATE"))
+            .setValue(r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
+        outras.open();
+        if (outras.isEmpty())
+            r.fieldByName(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).clear();
+        return;
+    }
+    data::ClientDataSet& idades = ctx_.dados.cds_Idade;
+    idades.locate(QStringLiteral("ID_IDADE"), v.idade);
+    data::Query dia(ctx_.conexao);
+    dia.setSql(QString::fromLatin1(kSqlBuscaDia));
+    dia.param(QStringLiteral("ID_DIA")).setValue(r.fieldByName(QStringLiteral("ID_DIA")).value());
+    dia.open();
+    if (dia.isEmpty())
+        return;  // no document to compare with
+    bool fora;
+    if (ctx_.parametros.UTILIZA_TOLERANCIA_DESCL_IDADE != 0) {
+        const double meses = dia.fieldByName(QStringLiteral("IDADE_MESES")).asFloat();
+        const double tolerancia = ctx_.parametros.TOLERANCIA_MES;
+        fora = meses < idades.fieldByName(QStringLiteral("MESES_INICIO")).asFloat() - tolerancia ||
+               meses > idades.fieldByName(QStringLiteral("MESES_FIM")).asFloat() + tolerancia;
+    } else {
+        fora = !mesmoNumero(dia.fieldByName(QStringLiteral("ID_IDADE")).value(), v.idade);
+    }
+    if (fora)
+        gravarAnomalia(kMotivoDia);
+}
+
+void Regras::conferirIdadeGenero(const Valores& v) {
+    if (v.idade.isNull()) {
+        // No age band for the species: nothing to check the gender against, so nothing is written.
+        ctx_.aviso(
+            QStringLiteral("Nenhuma faixa de idade cadastrada para a espécie! Verifique o cadastro. "));
+        throw data::Abort();
+    }
+    data::ClientDataSet& especies = ctx_.dados.cds_Especie;
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlValidaIdadeGenero));
+    q.param(QStringLiteral("ID_IDADE")).setValue(v.idade);
+    q.param(QStringLiteral("ID_ESPECIE_GADO"))
+        .setValue(especies.isActive() && !especies.isEmpty()
+                      ? especies.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value()
+                      : QVariant());
+    q.open();
+    if (q.isEmpty())
+        descartar(QStringLiteral("Idade não permitida para o Gênero Informado! "));
+}
+
+void Regras::conferirCronologia(const Valores& v) {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    const QString motivo = r.fieldByName(QStringLiteral("MOTIVO_DESCLASS_CRONOLOGIA")).asString();
+    if (ctx_.parametros.ponto_desclass_cronologia != QLatin1String("FIN") ||
+        r.fieldByName(QStringLiteral("EXIGENCIA_CRONOLOGIA")).asInteger() != 1 || motivo.isEmpty() ||
+        !idadeAlterada(v))
+        return;
+    data::ClientDataSet& idades = ctx_.dados.cds_Idade;
+    if (idades.isEmpty())
+        return;
+    const double mesesFim = idades.fieldByName(QStringLiteral("MESES_FIM")).asFloat();
+    const bool quebra = r.fieldByName(QStringLiteral("MES_MININO_CRONOLOGIA")).asFloat() > mesesFim ||
+                        r.fieldByName(QStringLiteral("MES_MAXIMO_CRONOLOGIA")).asFloat() < mesesFim;
+    if (!quebra)
+        return;
+    const QVariant desclassifica = motivoDesclassifica(motivo);
+    if (desclassifica.isNull() || desclassifica.toInt() != 1)
+        return;
+    ctx_.conexao.execute(
+        QString::fromLatin1(kSqlSubstituiAnomalia),
+        {{QStringLiteral("ID_REGISTRO_ABATE"), r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()},
+         {QStringLiteral("MOTIVO"), motivo},
+         {QStringLiteral("PONTO_CONTROLE"), QStringLiteral("FIN")},
+         {QStringLiteral("BANDA"), ctx_.estado.vBanda}});
+}
+
+void Regras::gravarColunas(const Valores& v) {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    EstadoTela& e = ctx_.estado;
+    auto gravar = [&r](const char* coluna, const QVariant& valor) {
+        r.fieldByName(QLatin1String(coluna)).setValue(valor);
+    };
+    const data::ResultSet servidor =
+        ctx_.conexao.execute(QString::fromLatin1(kSqlUsuarioData), data::ParamList{});
+    const QString usuario = servidor.rows.at(0).at(0).toString();
+    const QDateTime agora = servidor.rows.at(0).at(1).toDateTime();
+
+    gravar("ID_ESPECIE", v.especie);
+    gravar("ID_TIPIFICACAO_CARCACA", v.tipificacaoCarcaca);
+    if (ctx_.dados.planoArmazenagem(ctx_.empresa(), agora.date()) == 1)
+        e.vEndereco = QVariant();
+    if (e.vBanda == QLatin1String("B")) {
+        gravar("CLASSIFICADO_BANDA_B", 1);
+        gravar("USUARIO_CLASS_BANDA_B", usuario);
+        gravar("DATA_CLASS_BANDA_B", agora);
+        gravar("ID_TIPIFICACAO_B", v.tipificacao);
+        gravar("ID_QUALIDADE_B", v.qualidade);
+        gravar("ID_ENDERECO_ALMOXARIFADO_B", e.vEndereco);
+    } else {
+        gravar("CLASSIFICADO", 1);
+        gravar("USUARIO_CLASSIFICACAO", QString());
+        gravar("ID_TIPIFICACAO", v.tipificacao);
+        gravar("ID_QUALIDADE", v.qualidade);
+        gravar("ID_ENDERECO_ALMOXARIFADO", e.vEndereco);
+    }
+    gravar("ULTIMO_PONTO_ATUALIZADO", QStringLiteral("FIN"));
+    gravar("ULTIMA_BANDA_CLASSIFICADA", e.vBanda);
+    if (!v.idade.isNull())
+        gravar("ID_IDADE", v.idade);
+}
+
+void Regras::conferirCapacidadeCamara() {
+    ControlesTela& c = ctx_.c;
+    data::ClientDataSet& camara = ctx_.dados.CDS_Camara;
+    if (!c.DBEditEnderecamento->isVisible())
+        return;
+    const double restante =
+        camara.isActive() && !camara.isEmpty() ? camara.fieldByName(QStringLiteral("RESTANTE")).asFloat() : 0;
+    if (restante > 0)
+        return;
+    ctx_.MostraMensagem(QStringLiteral("Capacidade da Câmara Esgotada! "), 18);
+    data::ClientDataSet& enderecos = ctx_.dados.cds_Endereco;
+    ctx_.enderecamento->recarregarEnderecos();
+    enderecos.first();
+    const QVariant endereco = ctx_.estado.vEndereco;
+    if (!endereco.isNull())
+        enderecos.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
+    if (!c.DBEditEnderecamento->text().isEmpty())
+        ctx_.enderecamento->reabrirCamara(endereco);
+    ContextoEstacao::focar(c.DBEditEnderecamento);
+    throw data::Abort();
+}
+
+}  // namespace korva::station

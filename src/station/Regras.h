@@ -1,0 +1,47 @@
+#pragma once
+// The rules the slaughter record passes before it is posted: the screen's descriptions turned
+// into ids, the checks that refuse an incomplete or inconsistent classification, the anomaly rows
+// of the age and chronology findings, the weighing link, the record's columns and the chamber's
+// remaining room. A refusal shows its message and cancels the post (data::Abort); a drop also
+// closes the record, so the badge must be read again.
+
+#include <QString>
+#include <QVariant>
+
+namespace korva::station {
+
+struct ContextoEstacao;
+
+class Regras {
+  public:
+    explicit Regras(ContextoEstacao& ctx);
+
+    // The before-post event of cds_Registro.
+    void cds_RegistroBeforePost();
+
+  private:
+    // Ids of one run, as the lookups answer them (null: not found).
+    struct Valores {
+        QVariant qualidade, especie, tipificacao, tipificacaoCarcaca, idade;
+    };
+    Valores buscarValores();
+    void especiePadrao(Valores& v);
+    void conferirCompleto(const Valores& v);
+    void conferirDocumentoIdade(const Valores& v);
+    void conferirIdadeGenero(const Valores& v);
+    void conferirCronologia(const Valores& v);
+    void gravarColunas(const Valores& v);
+    void conferirCapacidadeCamara();
+
+    // desclassifica of the destination's reason; null without a row.
+    QVariant motivoDesclassifica(const QString& motivo);
+    void gravarAnomalia(const QString& motivo);
+    // The age panel is shown and the band chosen differs from the record's.
+    bool idadeAlterada(const Valores& v);
+    // Closes the record, shows the notice (auto-close) and cancels the post.
+    [[noreturn]] void descartar(const QString& texto);
+
+    ContextoEstacao& ctx_;
+};
+
+}  // namespace korva::station

@@ -1,0 +1,427 @@
+// The recording command on the demo plant: a badge read and recorded through each way in, the
+// rows it writes (record columns per band, occurrence rows, anomaly rows, the weighing), and the
+// runs that must leave nothing written.
+#include "EstacaoFixture.h"
+
+#include "data/DataSet.h"
+#include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
+#include "station/Contexto.h"
+#include "station/DadosEstacao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace korva::station::test {
+namespace {
+
+QWidget* foco() {
+    esperar([] { return QApplication::focusWidget() != nullptr; });
+    return QApplication::focusWidget();
+}
+
+void digitar(const QString& texto) {
+    for (QChar ch : texto)
+        QTest::keyClick(foco(), ch.toLatin1());
+}
+
+class GravacaoTest : public EstacaoTest {
+  protected:
+    TF_ClassificacaoFinal& abrir(bool impressaoAutomatica = false) {
+        TF_ClassificacaoFinal& t = abrirTela();
+        t.CheckBoxEtiqueta->setChecked(impressaoAutomatica);
+        t.EditCracha->setFocus();
+        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        return t;
+    }
+    // Reads a label on the keyboard path, as the USB reader types it.
+    void ler(TF_ClassificacaoFinal& t, const QString& codigo) {
+        t.EditCracha->setFocus();
+        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        QTest::keyClicks(t.EditCracha, codigo);
+        QTest::keyClick(t.EditCracha, Qt::Key_Return);
+    }
+    // Reads the label, then F9.
+    void gravar(TF_ClassificacaoFinal& t, const QString& codigo) {
+        ler(t, codigo);
+        QTest::keyClick(foco(), Qt::Key_F9);
+    }
+    QVariant registro(int sequencia, const QString& coluna) {
+        return scalar(
+            QStringLiteral("SELECT %1 FROM korva_pec.registro_abate WHERE data_abate = current_date "
+                           "AND codigo_empresa = 1 AND sequencia_abate = %2")
+                .arg(coluna)
+                .arg(sequencia));
+    }
+    int contar(const QString& sql) { return scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt(); }
+    int anomalias(int sequencia) {
+        return contar(
+            QStringLiteral("korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING "
+                           "(id_registro_abate) WHERE r.data_abate = current_date AND r.codigo_empresa = 1 "
+                           "AND r.sequencia_abate = %1")
+                .arg(sequencia));
+    }
+    QString idDe(const QString& tabela, const QString& coluna, const QString& descricao) {
+        return scalar(
+                   QStringLiteral("SELECT %1 FROM %2 WHERE descricao = '%3'").arg(coluna, tabela, descricao))
+            .toString();
+    }
+    // The whole state a refused run must not touch.
+    QString retrato() {
+        return scalar(
+                   "SELECT md5(string_agg(r::text, '|' ORDER BY id_registro_abate)) || "
+                   "(SELECT count(*) FROM korva_pec.registro_abate_ocorrencia) || '/' || "
+                   "(SELECT count(*) FROM korva_pec.historico_anomalia) || '/' || "
+                   "(SELECT md5(string_agg(c::text, '|' ORDER BY id_carcaca_pesagem)) FROM "
+                   "korva_pec.carcaca_pesagem c) FROM korva_pec.registro_abate r")
+            .toString();
+    }
+};
+
+TEST_F(GravacaoTest, BandBOfSequence11WritesTheBandBColumnsAndLeavesBandAAsItWas) {
+    TF_ClassificacaoFinal& t = abrir();
+    const QVariant tipificacaoA = registro(11, "id_tipificacao");
+    const QVariant enderecoA = registro(11, "id_endereco_almoxarifado");
+    const int auditoria = contar("korva.log_korva");
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+
+    EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
+    EXPECT_EQ(registro(11, "usuario_class_banda_b").toString(),
+              scalar("SELECT upper(session_user)").toString());
+    EXPECT_FALSE(registro(11, "data_class_banda_b").isNull());
+    EXPECT_EQ(registro(11, "id_tipificacao_b").toString(),
+              idDe("korva_pec.tipificacao_gado", "id_tipificacao_gado", t.DBEditTipificacao->text()));
+    EXPECT_EQ(registro(11, "id_qualidade_b").toString(),
+              idDe("korva_pec.qualidade_carcaca", "id_qualidade_carcaca", t.DBEditQualidade->text()));
+    EXPECT_EQ(
+        registro(11, "id_endereco_almoxarifado_b").toString(),
+        idDe("korva_mat.endereco_almoxarifado", "id_endereco_almoxarifado", t.DBEditEnderecamento->text()));
+    EXPECT_EQ(registro(11, "ultimo_ponto_atualizado").toString(), QStringLiteral("FIN"));
+    EXPECT_EQ(registro(11, "ultima_banda_classificada").toString(), QStringLiteral("B"));
+    EXPECT_EQ(registro(11, "classificado_dif").toInt(), 0);
+    // Band A's columns are not band B's to write.
+    EXPECT_EQ(registro(11, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(11, "id_tipificacao"), tipificacaoA);
+    EXPECT_EQ(registro(11, "id_endereco_almoxarifado"), enderecoA);
+    // The audit row comes before the checks, and the run commits (another connection sees it).
+    EXPECT_EQ(contar("korva.log_korva"), auditoria + 1);
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+    // Ready for the next badge.
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());
+    EXPECT_TRUE(t.EditCracha->hasFocus());
+}
+
+TEST_F(GravacaoTest, BandAOfSequence12WritesTheBandAColumnsAndTheOccurrencesAsBandA) {
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0111", 0, "B"));
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    // Notes for B and AB: recording band A stores both as A.
+    data::ClientDataSet& notas = t.dados().cds_OcorrenciaQualidade;
+    ler(t, codigo("0112", 0, "A"));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    for (const char* banda : {"B", "AB"}) {
+        t.contexto().estado.banda = QLatin1String(banda);
+        t.btnAdicionarOcorrencia->click();
+    }
+    ASSERT_EQ(notas.recordCount(), 2);
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(12, "classificado_banda_b").toInt(), 0);
+    EXPECT_EQ(registro(12, "ultima_banda_classificada").toString(), QStringLiteral("A"));
+    EXPECT_FALSE(registro(12, "data_classificacao").isNull());
+    EXPECT_EQ(registro(12, "id_tipificacao").toString(),
+              idDe("korva_pec.tipificacao_gado", "id_tipificacao_gado", t.DBEditTipificacao->text()));
+    EXPECT_EQ(registro(12, "id_qualidade").toString(),
+              idDe("korva_pec.qualidade_carcaca", "id_qualidade_carcaca", t.DBEditQualidade->text()));
+    EXPECT_FALSE(registro(12, "id_endereco_almoxarifado").isNull());
+    EXPECT_TRUE(registro(12, "id_tipificacao_b").isNull());
+    EXPECT_EQ(
+        scalar("SELECT string_agg(o.banda, ',') FROM korva_pec.registro_abate_ocorrencia o JOIN "
+               "korva_pec.registro_abate r USING (id_registro_abate) WHERE r.data_abate = current_date AND "
+               "r.codigo_empresa = 1 AND r.sequencia_abate = 12")
+            .toString(),
+        QStringLiteral("A,A"));
+    EXPECT_EQ(notas.isActive() ? notas.recordCount() : 0, 0);
+}
+
+// F9, the typed command code and the reading with automatic printing reach the same recording.
+enum class Entrada { TeclaF9, CodigoXF9, ImpressaoAutomatica };
+
+class GravacaoEntradaTest : public GravacaoTest, public ::testing::WithParamInterface<Entrada> {};
+
+TEST_P(GravacaoEntradaTest, EveryWayInRecordsBandBOf11) {
+    TF_ClassificacaoFinal& t = abrir(GetParam() == Entrada::ImpressaoAutomatica);
+    ler(t, codigo("0111", 0, "B"));
+    if (GetParam() == Entrada::TeclaF9) {
+        QTest::keyClick(foco(), Qt::Key_F9);
+    } else if (GetParam() == Entrada::CodigoXF9) {
+        digitar("XF9");
+        QTest::keyClick(foco(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entradas, GravacaoEntradaTest,
+                         ::testing::Values(Entrada::TeclaF9, Entrada::CodigoXF9,
+                                           Entrada::ImpressaoAutomatica));
+
+// Refusals: the message, and nothing of the run written (the audit row aside).
+struct Recusa {
+    const char* nome;
+    const char* preparo;                        // SQL run before the screen opens (statements apart by ";;")
+    QString (*depois)(TF_ClassificacaoFinal&);  // SQL to run once the badge is read
+    int sequencia;
+    const char* banda;
+    QStringList mensagens;
+    bool descarta;           // the record is dropped (closed)
+    bool nota = false;       // an occurrence noted before F9
+    int notasRestantes = 0;  // notes left in the list afterwards
+};
+
+QString semQualidade(TF_ClassificacaoFinal&) {
+    return QStringLiteral("UPDATE korva_pec.qualidade_carcaca SET descricao = descricao || ' X'");
+}
+
+// The gender of the chosen species lists every band but the chosen one.
+QString idadeForaDoGenero(TF_ClassificacaoFinal& t) {
+    return QStringLiteral(
+               "INSERT INTO korva_pec.genero_idade (id_genero, id_idade) SELECT e.id_genero, i.id_idade FROM "
+               "korva_pec.especie_gado e, korva_pec.idade i WHERE e.descricao = '%1' AND i.descricao <> '%2' "
+               "ON "
+               "CONFLICT DO NOTHING")
+        .arg(t.DBEditEspecie->text(), t.edtIdade->text());
+}
+
+void PrintTo(const Recusa& r, std::ostream* os) {
+    *os << r.nome;
+}
+
+class GravacaoRecusaTest : public GravacaoTest, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(GravacaoRecusaTest, TheRunIsRolledBackAndTheMessageShown) {
+    const Recusa& caso = GetParam();
+    for (const QString& sql : QString::fromUtf8(caso.preparo).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+        exec(sql);
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo(QStringLiteral("01%1").arg(caso.sequencia), 0, QLatin1String(caso.banda)));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
+    if (caso.nota)
+        t.btnAdicionarOcorrencia->click();
+    if (caso.depois)
+        exec(caso.depois(t));
+    const QString antes = retrato();
+    mensagens_.clear();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(mensagens(), caso.mensagens);
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+    EXPECT_EQ(t.dados().cds_Registro.isActive(), !caso.descarta);
+    if (!caso.descarta) {
+        EXPECT_EQ(t.dados().cds_Registro.changeCount(), 0);
+    }
+    if (caso.nota) {
+        EXPECT_EQ(t.dados().cds_OcorrenciaQualidade.recordCount(), caso.notasRestantes);
+    }
+}
+
+const QString kCancelada = QStringLiteral("Operação cancelada.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, GravacaoRecusaTest,
+    ::testing::Values(
+        Recusa{"completeness_no_quality",
+               "",
+               semQualidade,
+               11,
+               "B",
+               {QStringLiteral("Informe Todas as Classificações !"), kCancelada},
+               false},
+        Recusa{"age_not_allowed_for_the_gender",
+               "",
+               idadeForaDoGenero,
+               11,
+               "B",
+               {QStringLiteral("Idade não permitida para o Gênero Informado! "), kCancelada},
+               true},
+        Recusa{"chamber_full",
+               "UPDATE korva_mat.camara SET capacidade = 10",
+               nullptr,
+               11,
+               "B",
+               {QStringLiteral("Capacidade da Câmara Esgotada! "), kCancelada},
+               false},
+        Recusa{
+            "occurrence_insert_refused",
+            "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql AS "
+            "$f$BEGIN RAISE EXCEPTION 'gravação recusada pelo banco'; END$f$;;"
+            "CREATE TRIGGER recusa BEFORE INSERT ON korva_pec.registro_abate_ocorrencia FOR EACH ROW EXECUTE "
+            "FUNCTION public.recusa()",
+            nullptr,
+            11,
+            "B",
+            {QStringLiteral("gravação recusada pelo banco")},
+            false,
+            true,
+            0},
+        Recusa{"record_update_refused",
+               "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql AS "
+               "$f$BEGIN RAISE EXCEPTION 'gravação recusada pelo banco'; END$f$;;"
+               "CREATE TRIGGER recusa BEFORE UPDATE ON korva_pec.registro_abate FOR EACH ROW EXECUTE "
+               "FUNCTION public.recusa()",
+               // The refused update rolls the run back before the notes are stored: they stay.
+               nullptr,
+               11,
+               "B",
+               {QStringLiteral("gravação recusada pelo banco")},
+               false,
+               true,
+               1}),
+    [](const ::testing::TestParamInfo<Recusa>& caso) { return std::string(caso.param.nome); });
+
+// The age document against the chosen band (12 to 24 months, tolerance 2): an age on a limit
+// is inside.
+struct IdadeDocumento {
+    const char* nome;
+    const char* nascimento;  // expression of the birth date
+    int anomalias;
+};
+
+void PrintTo(const IdadeDocumento& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class DocumentoIdadeTest : public GravacaoTest, public ::testing::WithParamInterface<IdadeDocumento> {
+  protected:
+    // Record 12 of lot 3187 (whose destination disqualifies for the document) read with the
+    // band chosen as 12 to 24 months while the record says otherwise.
+    TF_ClassificacaoFinal& lerDozeComIdade2() {
+        exec(
+            "UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, tolerancia_mes = 2, "
+            "utiliza_tolerancia_descl_idade = 1");
+        exec("UPDATE korva_pec.idade SET meses_inicio = 12, meses_fim = 24 WHERE id_idade = 2");
+        exec("UPDATE korva_pec.destino_abate_motivo SET desclassifica = 1");
+        exec(
+            "UPDATE korva_pec.registro_abate SET id_idade = 1 WHERE sequencia_abate = 12 AND data_abate = "
+            "current_date");
+        TF_ClassificacaoFinal& t = abrir();
+        ler(t, codigo("0112", 0, "A"));
+        EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+            << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(t.dados().cds_Idade.locate(QStringLiteral("ID_IDADE"), 2));
+        return t;
+    }
+    int anomaliasDe(int sequencia, const char* motivo) {
+        return contar(
+            QStringLiteral("korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING "
+                           "(id_registro_abate) WHERE r.data_abate = current_date AND r.codigo_empresa = 1 "
+                           "AND r.sequencia_abate = %1 AND h.motivo_desclassificacao = '%2'")
+                .arg(sequencia)
+                .arg(QLatin1String(motivo)));
+    }
+};
+
+TEST_P(DocumentoIdadeTest, OutsideTheBandWithItsToleranceWritesOneAnomaly) {
+    exec(QStringLiteral("UPDATE korva_pec.dia SET data_nascimento = %1 WHERE id_dia = (SELECT id_dia FROM "
+                        "korva_pec.registro_abate WHERE sequencia_abate = 12 AND data_abate = current_date)")
+             .arg(QLatin1String(GetParam().nascimento)));
+    lerDozeComIdade2();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(12, "id_idade").toInt(), 2);
+    EXPECT_EQ(anomaliasDe(12, "I#D.I.A."), GetParam().anomalias);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tolerancia, DocumentoIdadeTest,
+    ::testing::Values(IdadeDocumento{"10_0", "korva.sysdate() - interval '10 months'", 0},
+                      IdadeDocumento{"26_0", "korva.sysdate() - interval '26 months'", 0},
+                      IdadeDocumento{"9_9", "korva.sysdate() - interval '10 months' + interval '3 days'", 1},
+                      IdadeDocumento{"26_1", "korva.sysdate() - interval '26 months' - interval '3 days'",
+                                     1}),
+    [](const ::testing::TestParamInfo<IdadeDocumento>& caso) { return std::string(caso.param.nome); });
+
+TEST_F(DocumentoIdadeTest, ChronologyBrokenTwiceLeavesOneRowForTheReason) {
+    exec("UPDATE korva_pec.parametros SET ponto_desclass_cronologia = 'FIN'");
+    exec(
+        "UPDATE korva_pec.destino_abate SET exigencia_cronologia = 1, mes_minino_cronologia = 0, "
+        "mes_maximo_cronologia = 12, motivo_desclass_cronologia = 'CRONOL'");
+    exec("UPDATE korva_pec.destino_abate_motivo SET desclassifica = 1");
+    exec(
+        "INSERT INTO korva_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, "
+        "desclassifica) "
+        "SELECT id_destino_abate, 'CRONOL', 1 FROM korva_pec.destino_abate ON CONFLICT DO NOTHING");
+    for (int vez = 0; vez < 2; ++vez) {
+        if (vez == 1) {
+            fecharTela();
+            exec(
+                "UPDATE korva_pec.registro_abate SET classificado = 0 WHERE sequencia_abate = 12 AND "
+                "data_abate = "
+                "current_date");
+        }
+        lerDozeComIdade2();
+        QTest::keyClick(foco(), Qt::Key_F9);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+        EXPECT_EQ(anomaliasDe(12, "CRONOL"), 1) << vez;
+    }
+}
+
+// Lot 3188's first band A readings take weighings 7 and 8 in turn; band B of the first takes 7
+// again and keeps its band A typification; band B of the second is not weighed yet.
+TEST_F(GravacaoTest, TheLotsFirstBandAReadingsTakeWeighings7And8) {
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0123", 0, "A"));
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(23, "id_carcaca_pesagem").toInt(), 7);
+    const QString pesagem7 =
+        QStringLiteral("SELECT %1 FROM korva_pec.carcaca_pesagem WHERE id_carcaca_pesagem = 7");
+    EXPECT_EQ(scalar(pesagem7.arg("id_tipificacao_gado")).toString(),
+              registro(23, "id_tipificacao").toString());
+    EXPECT_EQ(scalar(pesagem7.arg("id_qualidade_carcaca")).toString(),
+              registro(23, "id_qualidade").toString());
+    EXPECT_EQ(scalar(pesagem7.arg("id_especie_gado")).toString(), registro(23, "id_especie").toString());
+    EXPECT_EQ(scalar(pesagem7.arg("id_endereco_almoxarifado")).toString(),
+              registro(23, "id_endereco_almoxarifado").toString());
+    // The class of the total weight.
+    EXPECT_EQ(
+        scalar(pesagem7.arg("id_classificacao_pesagem")).toString(),
+        scalar("SELECT c.id_classificacao_pesagem FROM korva_pec.classificacao_pesagem c, "
+               "korva_pec.carcaca_pesagem p WHERE p.id_carcaca_pesagem = 7 AND c.ativo = 1 AND "
+               "c.codigo_empresa = 1 AND c.id_especie_gado = p.id_especie_gado AND p.peso1 + p.peso2 BETWEEN "
+               "c.peso_inicial AND c.peso_final")
+            .toString());
+
+    gravar(t, codigo("0124", 0, "A"));
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(24, "id_carcaca_pesagem").toInt(), 8);
+
+    const QVariant tipificacaoA = scalar(pesagem7.arg("id_tipificacao_gado"));
+    gravar(t, codigo("0123", 0, "B"));
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(23, "classificado_banda_b").toInt(), 1);
+    EXPECT_EQ(scalar(pesagem7.arg("id_tipificacao_gado")), tipificacaoA);
+    EXPECT_EQ(scalar(pesagem7.arg("id_tipificacao_gado_b")).toString(),
+              registro(23, "id_tipificacao_b").toString());
+    EXPECT_EQ(scalar(pesagem7.arg("id_qualidade_carcaca")).toString(),
+              registro(23, "id_qualidade_b").toString());
+
+    const QString antes = retrato();
+    gravar(t, codigo("0124", 0, "B"));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Atenção! Aguarde a pesagem da segunda banda ! "),
+                                        QStringLiteral("Operação cancelada.")}));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_FALSE(t.dados().cds_Registro.isActive());
+}
+
+}  // namespace
+}  // namespace korva::station::test
