@@ -17,8 +17,7 @@ COMMENT ON SCHEMA korva_pcp IS 'ERP production: workstation and scale settings, 
 COMMENT ON SCHEMA korva_pec IS 'ERP slaughter: lots, slaughter records, classification catalogues';
 
 -- pgcrypto lives in a schema of its own, which no role but the owner uses:
--- only korva.verificar_senha_papel and korva.papel_senha_definir call it,
--- always schema-qualified.
+-- only the role password routines (520_papel_senha.sql) call it, always schema-qualified.
 CREATE SCHEMA korva_cripto;
 COMMENT ON SCHEMA korva_cripto IS 'pgcrypto, used only by the role password check';
 CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA korva_cripto;

@@ -39,13 +39,3 @@ CREATE VIEW korva.clausula_in AS
    WHERE sessao = pg_backend_pid()
   WITH CASCADED CHECK OPTION;
 COMMENT ON VIEW korva.clausula_in IS 'server-side IN lists of this session (Oracle CLAUSULA_IN)';
-
--- Role password (design.md "Database dialect"): PostgreSQL cannot tie a password to SET ROLE,
--- so the session set-up checks it with korva.verificar_senha_papel before SET ROLE.
--- bcrypt hashes only; nobody but the owner may read the table (no grants at all).
-CREATE TABLE korva.papel_senha (
-  papel varchar(63) PRIMARY KEY CHECK (papel <> '' AND papel = lower(papel)),
-  hash  varchar(100) NOT NULL CHECK (hash LIKE '$2_$%')
-);
-REVOKE ALL ON korva.papel_senha FROM PUBLIC;
-COMMENT ON TABLE korva.papel_senha IS 'bcrypt hash of each role password; owner only';

@@ -250,48 +250,6 @@ $$;
 COMMENT ON FUNCTION korva_pec.registro_abate_registrar_impressao(varchar, double precision, double precision, timestamp) IS
   'H2: registrarImpressao (first print or second copy)';
 
--- Role password check (design.md): true when p_senha is the password stored for the role.
--- Runs before SET ROLE, so every login may call it (EXECUTE stays with PUBLIC); it answers
--- only true or false. Role names are matched in lower case (korva_user is created unquoted;
--- the module may pass the Oracle spelling KORVA_USER).
-CREATE FUNCTION korva.verificar_senha_papel(p_papel varchar, p_senha varchar)
-RETURNS boolean
-LANGUAGE plpgsql STABLE SECURITY DEFINER
-SET search_path = pg_catalog, pg_temp
-AS $$
-DECLARE
-  v_hash text;
-BEGIN
-  IF p_senha IS NULL OR p_senha = '' THEN
-    RETURN false;
-  END IF;
-  SELECT ps.hash INTO v_hash FROM korva.papel_senha ps WHERE ps.papel = lower(btrim(p_papel));
-  IF v_hash IS NULL THEN
-    RETURN false;
-  END IF;
-  RETURN korva_cripto.crypt(p_senha, v_hash) = v_hash;
-END
-$$;
-COMMENT ON FUNCTION korva.verificar_senha_papel(varchar, varchar) IS
-  'true when p_senha is the stored password of role p_papel (bcrypt); false otherwise';
-
--- Stores (or replaces) a role password as a bcrypt hash. Owner only (db/load uses it).
-CREATE FUNCTION korva.papel_senha_definir(p_papel varchar, p_senha varchar)
-RETURNS void
-LANGUAGE plpgsql VOLATILE
-SET search_path = pg_catalog, pg_temp
-AS $$
-BEGIN
-  IF p_senha IS NULL OR p_senha = '' THEN
-    RAISE EXCEPTION 'senha do papel vazia' USING ERRCODE = '22023';
-  END IF;
-  INSERT INTO korva.papel_senha (papel, hash)
-  VALUES (lower(btrim(p_papel)), korva_cripto.crypt(p_senha, korva_cripto.gen_salt('bf', 10)))
-  ON CONFLICT (papel) DO UPDATE SET hash = EXCLUDED.hash;
-END
-$$;
-REVOKE EXECUTE ON FUNCTION korva.papel_senha_definir(varchar, varchar) FROM PUBLIC;
-
 -- Purge of CLAUSULA_IN rows left by sessions that no longer exist (run now and then).
 CREATE FUNCTION korva.clausula_in_limpar() RETURNS bigint
 LANGUAGE sql VOLATILE SECURITY DEFINER

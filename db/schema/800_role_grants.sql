@@ -1,7 +1,7 @@
 -- Role KORVA_USER and its rights. Roles are cluster-wide: the role is
 -- created only when missing, so the schema loads into several databases of one cluster.
--- Login roles are members of korva_user with NOINHERIT; the session set-up checks the role
--- password with korva.verificar_senha_papel and then runs SET ROLE korva_user. Because
+-- Login roles are not members of korva_user: the session set-up answers the role password
+-- challenge and korva.papel_entrar makes the session korva_user (520_papel_senha.sql). Because
 -- USER must stay the login name, the routines and triggers use session_user (korva.usuario()).
 DO $$
 BEGIN
@@ -12,19 +12,21 @@ EXCEPTION WHEN duplicate_object THEN
   NULL;   -- created meanwhile by a concurrent load
 END
 $$;
-COMMENT ON ROLE korva_user IS 'rights of the classification station; enabled by SET ROLE after the password check';
+COMMENT ON ROLE korva_user IS 'rights of the classification station; taken through korva.papel_entrar with the role password';
 
 GRANT USAGE ON SCHEMA korva, korva_fis, korva_rh, korva_mat, korva_ven, korva_pcp, korva_pec TO korva_user;
--- The password check runs before SET ROLE, with the login's own rights.
+-- The role password challenge runs before SET ROLE, with the login's own rights.
 GRANT USAGE ON SCHEMA korva TO PUBLIC;
 
 -- Read: every table and view of the ERP schemas ...
 GRANT SELECT ON ALL TABLES IN SCHEMA korva, korva_fis, korva_rh, korva_mat, korva_ven, korva_pcp, korva_pec
   TO korva_user;
--- ... but not the password hashes, nor other sessions' IN lists (the view shows its own).
-REVOKE ALL ON korva.papel_senha, korva.clausula_in_dados FROM korva_user;
+-- ... but not the role password's keys and challenges, nor other sessions' IN lists (the view
+-- shows its own).
+REVOKE ALL ON korva.papel_senha, korva.papel_desafio, korva.papel_concessao, korva.clausula_in_dados
+  FROM korva_user;
 
--- Write: what the station's own statements write (Parts 2.4, 2.5, 2.8, 2.15, 3.1, 3.4, 4.3).
+-- Write: what the station's own statements write.
 GRANT INSERT ON korva_pec.registro_abate_ocorrencia, korva_pec.historico_anomalia, korva.log_korva,
                 korva.clausula_in, korva_pcp.arquivos_grf_impressao, korva_pec.carcaca_pesagem_ecotrace
   TO korva_user;
@@ -51,5 +53,5 @@ REVOKE EXECUTE ON FUNCTION korva.log_korva_gravar(varchar, varchar, varchar),
                            korva.clausula_in_limpar()
   FROM PUBLIC;
 -- The compatibility functions of korva (sysdate, usuario, months_between, to_char,
--- set_nls_parameters, pkg_korva_set_empresa/get_empresa) and verificar_senha_papel keep
--- PostgreSQL's default EXECUTE for PUBLIC.
+-- set_nls_parameters, pkg_korva_set_empresa/get_empresa) and the role password challenge
+-- (papel_desafio, papel_conferir, papel_entrar) keep PostgreSQL's default EXECUTE for PUBLIC.

@@ -1,6 +1,7 @@
 #include "GlobalLibrary.h"
 
 #include "ConnectionSettingsText.h"
+#include "DesafioPapel.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 
@@ -28,23 +29,39 @@ void TGlobal_Library::conectar(const ConnectionSettingsText& settings) {
 }
 
 void TGlobal_Library::configurarSessao(data::Connection& connection) {
-    data::Query q(connection);
-    // 1. The role KORVA_USER, identified by its password. PostgreSQL cannot tie a password to
-    //    SET ROLE, so the database checks it first.
-    q.sql() << "SELECT korva.verificar_senha_papel('korva_user', :senha) AS valida";
-    q.param("senha").setText(rolePassword_);
-    if (!q.queryValue().toBool())
+    // 1. The role KORVA_USER, identified by its password. The login is no member of it: the
+    //    server makes the session KORVA_USER only for a right answer to a single-use challenge,
+    //    so the password itself never leaves the workstation.
+    if (!entrarNoPapel(connection))
         throw data::DatabaseError(QStringLiteral("Senha do papel KORVA_USER inválida ou não informada."),
                                   QStringLiteral("28P01"));
-    q.setSql(QStringLiteral("SET ROLE korva_user"));
-    q.execSql();
     // 2. Session formats.
+    data::Query q(connection);
     q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
     q.execSql();
     // 3. The company of "DEFAULT COMPANY".
     q.setSql(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:empresa)"));
     q.param("empresa").setFloat(companyFromText(defaultCompany_));
     q.execSql();
+}
+
+bool TGlobal_Library::entrarNoPapel(data::Connection& connection) {
+    if (rolePassword_.isEmpty())
+        return false;
+    data::Query q(connection);
+    q.sql() << "SELECT sal, iteracoes, desafio FROM korva.papel_desafio('korva_user')";
+    q.openExpectOneRow();
+    const int iteracoes = q.fieldByName(QStringLiteral("iteracoes")).asInteger();
+    // The count comes from the database; an absurd one must not hang the connect.
+    if (iteracoes < 1 || iteracoes > kIteracoesMaximas)
+        return false;
+    const QByteArray resposta = respostaDesafioPapel(
+        rolePassword_, QByteArray::fromHex(q.fieldByName(QStringLiteral("sal")).asString().toLatin1()),
+        iteracoes, QByteArray::fromHex(q.fieldByName(QStringLiteral("desafio")).asString().toLatin1()));
+    q.close();
+    q.setSql(QStringLiteral("SELECT korva.papel_entrar('korva_user', :resposta)"));
+    q.param("resposta").setText(QString::fromLatin1(resposta.toHex()));
+    return q.queryValue().toBool();
 }
 
 void definirEmpresa(data::Connection& connection, double empresa) {

@@ -32,6 +32,11 @@ class TGlobal_Library : public QObject {
 
   private:
     void configurarSessao(data::Connection& connection);
+    // Answers the server's challenge with the role password; true when the session is now
+    // KORVA_USER.
+    bool entrarNoPapel(data::Connection& connection);
+
+    static constexpr int kIteracoesMaximas = 1000000;
 
     std::optional<QString> defaultCompany_;
     QString rolePassword_;  // never logged or shown

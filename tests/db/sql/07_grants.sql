@@ -27,7 +27,7 @@ BEGIN
      WHERE n.nspname IN ('korva', 'korva_fis', 'korva_rh', 'korva_mat', 'korva_ven', 'korva_pcp', 'korva_pec')
        AND c.relkind IN ('r', 'v')
   LOOP
-    IF t.relname IN ('papel_senha', 'clausula_in_dados') THEN
+    IF t.relname IN ('papel_senha', 'papel_desafio', 'papel_concessao', 'clausula_in_dados') THEN
       ASSERT NOT has_table_privilege('korva_user', t.tabela, 'SELECT'), format('%s must be closed', t.tabela);
     ELSE
       ASSERT has_table_privilege('korva_user', t.tabela, 'SELECT'), format('cannot read %s', t.tabela);
@@ -41,8 +41,9 @@ BEGIN
          'SECURITY DEFINER writer not open to PUBLIC';
   ASSERT NOT has_function_privilege('public', 'korva_ven.pkg_layout_exp_setar_data_utilizacao(double precision)', 'EXECUTE'),
          'SECURITY DEFINER writer not open to PUBLIC';
-  ASSERT has_function_privilege('public', 'korva.verificar_senha_papel(varchar,varchar)', 'EXECUTE'),
-         'the password check runs before SET ROLE';
+  ASSERT has_function_privilege('public', 'korva.papel_desafio(varchar)', 'EXECUTE')
+         AND has_function_privilege('public', 'korva.papel_entrar(varchar,text)', 'EXECUTE'),
+         'the role password challenge runs before SET ROLE';
 END $$;
 
 SET ROLE korva_user;
