@@ -35,6 +35,19 @@ const char* const kSqlVinculo =
     "1)\n"
     "                           OR CAST(:BANDA AS varchar) = 'A'))\n"
     " ORDER BY C.ID_CARCACA_PESAGEM\n"
+    " LIMIT 1\n"
+    "   FOR UPDATE OF C SKIP LOCKED";
+
+// Run after the lock, with a fresh view: a record another station committed while this run
+// was choosing has taken the weighing.
+const char* const kSqlPesagemTomada =
+    "SELECT 1\n"
+    "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    " WHERE R.ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))\n"
+    "   AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
+    "   AND (CAST(:POR_BANDA AS integer) <> 1\n"
+    "        OR (CAST(:BANDA AS varchar) = 'B' AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = 1)\n"
+    "        OR CAST(:BANDA AS varchar) = 'A')\n"
     " LIMIT 1";
 
 // Total weight of the weighing and the active weight class of the species and company it falls
@@ -108,6 +121,18 @@ void Pesagem::descartar(const QString& texto) {
     throw data::Abort();
 }
 
+bool Pesagem::tomada(const QVariant& idPesagem) {
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlPesagemTomada));
+    q.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idPesagem);
+    q.param(QStringLiteral("ID_REGISTRO_ABATE"))
+        .setValue(ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
+    q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
+    q.param(QStringLiteral("BANDA")).setText(ctx_.estado.vBanda);
+    q.open();
+    return !q.isEmpty();
+}
+
 void Pesagem::vincular() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     const EstadoTela& e = ctx_.estado;
@@ -119,7 +144,14 @@ void Pesagem::vincular() {
     q.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
     q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
     q.param(QStringLiteral("BANDA")).setText(e.vBanda);
-    q.open();
+    // The oldest free weighing, locked against the other stations' runs (one being taken
+    // elsewhere is passed over); taken meanwhile, the next one.
+    for (;;) {
+        q.open();
+        if (q.isEmpty() || !tomada(q.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value()))
+            break;
+        q.close();
+    }
     if (q.isEmpty()) {
         if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)
             descartar(QStringLiteral("Atenção! Aguarde a pesagem da carcaça ! "));

@@ -23,6 +23,8 @@ class Pesagem {
   private:
     // Closes the record, shows the notice and cancels the post.
     [[noreturn]] void descartar(const QString& texto);
+    // A record other than this one holds the weighing (committed after this run chose it).
+    bool tomada(const QVariant& idPesagem);
 
     ContextoEstacao& ctx_;
     double classificacaoPesagem_ = 0;  // weight class of the weighing linked in this run

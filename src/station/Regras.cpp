@@ -78,6 +78,15 @@ const char* const kSqlSubstituiAnomalia =
     "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS varchar), "
     "'AB'))";
 
+// Two stations may read the same half at once: the record is locked for the run and its band
+// checked again, so only the first to post classifies it.
+const char* const kSqlReservaRegistro =
+    "SELECT COALESCE(R.CLASSIFICADO, 0) AS CLASSIFICADO, COALESCE(R.CLASSIFICADO_BANDA_B, 0) AS "
+    "CLASSIFICADO_BANDA_B\n"
+    "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    " WHERE R.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
+    "   FOR UPDATE";
+
 const char* const kSqlUsuarioData = "SELECT korva.usuario() AS USUARIO, korva.sysdate() AS AGORA";
 
 // The lookups answer text; the record's columns are numbers.
@@ -105,7 +114,25 @@ void Regras::descartar(const QString& texto) {
     throw data::Abort();
 }
 
+void Regras::reservarRegistro() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlReservaRegistro));
+    q.param(QStringLiteral("ID_REGISTRO_ABATE"))
+        .setValue(r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
+    q.open();
+    const QString banda = ctx_.estado.vBanda;
+    const bool livre =
+        !q.isEmpty() &&
+        (banda == QLatin1String("B") || q.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0) &&
+        (banda == QLatin1String("A") ||
+         q.fieldByName(QStringLiteral("CLASSIFICADO_BANDA_B")).asInteger() == 0);
+    if (!livre)
+        descartar(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
+}
+
 void Regras::cds_RegistroBeforePost() {
+    reservarRegistro();
     Valores v = buscarValores();
     const QVariant& endereco = ctx_.estado.vEndereco;
     if (!endereco.isNull() && ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 &&

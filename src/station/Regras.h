@@ -24,6 +24,8 @@ class Regras {
     struct Valores {
         QVariant qualidade, especie, tipificacao, tipificacaoCarcaca, idade;
     };
+    // Locks the record for the run; drops it when another station classified the band meanwhile.
+    void reservarRegistro();
     Valores buscarValores();
     void especiePadrao(Valores& v);
     void conferirCompleto(const Valores& v);

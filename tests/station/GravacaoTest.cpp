@@ -423,5 +423,34 @@ TEST_F(GravacaoTest, TheLotsFirstBandAReadingsTakeWeighings7And8) {
     EXPECT_FALSE(t.dados().cds_Registro.isActive());
 }
 
+// Two stations read the same half: the one that posts second finds it classified and writes
+// nothing.
+TEST_F(GravacaoTest, AHalfClassifiedByAnotherStationMeanwhileIsNotClassifiedAgain) {
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo("0111", 0, "B"));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, usuario_class_banda_b = 'OUTRA' "
+        "WHERE sequencia_abate = 11 AND data_abate = current_date");
+    const QString antes = retrato();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! "), kCancelada}));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(registro(11, "usuario_class_banda_b").toString(), QStringLiteral("OUTRA"));
+}
+
+// Another station's run holds weighing 7 (its transaction still open): this one takes 8.
+TEST_F(GravacaoTest, AWeighingAnotherStationIsTakingIsPassedOver) {
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo("0123", 0, "A"));
+    connection_.startTransaction();
+    exec("SELECT 1 FROM korva_pec.carcaca_pesagem WHERE id_carcaca_pesagem = 7 FOR UPDATE");
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(23, "id_carcaca_pesagem").toInt(), 8);
+    connection_.rollback();
+}
+
 }  // namespace
 }  // namespace korva::station::test
