@@ -452,5 +452,48 @@ TEST_F(GravacaoTest, AWeighingAnotherStationIsTakingIsPassedOver) {
     connection_.rollback();
 }
 
+// The whole carcass (no per-band classification, no band on the label) keeps each note's band.
+TEST_F(GravacaoTest, TheWholeCarcassStoresEachNoteWithItsOwnBand) {
+    exec(
+        "UPDATE korva_pec.parametros SET utiliza_desclassificacao_banda = 0, valida_classif_final_banda = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo("0112", 0, ""));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
+    for (const char* banda : {"A", "B", "AB"}) {
+        t.contexto().estado.banda = QLatin1String(banda);
+        t.btnAdicionarOcorrencia->click();
+    }
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(12, "classificado_banda_b").toInt(), 0);
+    EXPECT_EQ(registro(12, "ultima_banda_classificada").toString(), QStringLiteral("AB"));
+    EXPECT_EQ(
+        scalar("SELECT string_agg(o.banda, ',' ORDER BY o.banda) FROM korva_pec.registro_abate_ocorrencia o "
+               "JOIN korva_pec.registro_abate r USING (id_registro_abate) WHERE r.data_abate = current_date "
+               "AND r.codigo_empresa = 1 AND r.sequencia_abate = 12")
+            .toString(),
+        QStringLiteral("A,AB,B"));
+}
+
+// A refused attempt is audited when the configuration says 0, and not when it says 1.
+class AuditoriaTest : public GravacaoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AuditoriaTest, ARefusedAttemptWritesTheAuditRowOnlyWhenItIsOn) {
+    exec(QStringLiteral("UPDATE korva.config_korva SET ativa_log_auditoria = %1").arg(GetParam()));
+    TF_ClassificacaoFinal& t = abrir();
+    const int antes = contar("korva.log_korva");
+    // Per-band classification and no band letter.
+    t.EditCracha->setText(codigo("0111", 0, ""));
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(mensagens(),
+              QStringList({QStringLiteral(
+                  "É necessário que a ultima posição(13) do código de barras seja A ou B da banda! ")}));
+    EXPECT_EQ(contar("korva.log_korva"), antes + (GetParam() == 0 ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuracao, AuditoriaTest, ::testing::Values(0, 1));
+
 }  // namespace
 }  // namespace korva::station::test
