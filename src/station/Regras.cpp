@@ -8,7 +8,6 @@
 #include "forms/ControleMensagem.h"
 #include "forms/DBEdit.h"
 #include "forms/Mensagem7.h"
-#include "session/Consultas.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -87,16 +86,27 @@ const char* const kSqlReservaRegistro =
     " WHERE R.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
     "   FOR UPDATE";
 
-const char* const kSqlUsuarioData = "SELECT korva.usuario() AS USUARIO, korva.sysdate() AS AGORA";
-
-// The lookups answer text; the record's columns are numbers.
-QVariant numero(const QVariant& texto) {
-    if (texto.isNull() || texto.toString().isEmpty())
-        return {};
-    bool ok = false;
-    const qlonglong n = texto.toString().toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(texto.toString().toDouble());
-}
+// The work values of one run in one round trip: each id as its own lookup of the description
+// shown on screen would find it (the first row found; none: null), the quality by the automatic
+// grade when the record carries it, and the database user and time for band B.
+const char* const kSqlValores =
+    "SELECT (SELECT Q.ID_QUALIDADE_CARCACA FROM KORVA_PEC.QUALIDADE_CARCACA Q\n"
+    "         WHERE CASE WHEN CAST(:AUTOMATICA AS integer) = 1\n"
+    "                    THEN Q.ID_CLASSIFICACAO = CAST(:ID_CLASSIFICACAO AS numeric)\n"
+    "                    ELSE Q.DESCRICAO = CAST(:QUALIDADE AS varchar) END\n"
+    "         LIMIT 1) AS QUALIDADE,\n"
+    "       (SELECT E.ID_ESPECIE_GADO FROM KORVA_PEC.ESPECIE_GADO E\n"
+    "         WHERE E.DESCRICAO = CAST(:ESPECIE AS varchar) AND (E.ATIVO = 1) LIMIT 1) AS ESPECIE,\n"
+    "       (SELECT T.ID_TIPIFICACAO_GADO FROM KORVA_PEC.TIPIFICACAO_GADO T\n"
+    "         WHERE T.DESCRICAO = CAST(:TIPIFICACAO AS varchar) LIMIT 1) AS TIPIFICACAO,\n"
+    "       (SELECT C.ID_TIPIFICACAO_CARCACA FROM KORVA_PEC.TIPIFICACAO_CARCACA C\n"
+    "         WHERE C.DESCRICAO = CAST(:TIPIFICACAO_CARCACA AS varchar) AND (C.ATIVO = 1) LIMIT 1)\n"
+    "         AS TIPIFICACAO_CARCACA,\n"
+    "       (SELECT A.ID_ENDERECO_ALMOXARIFADO FROM KORVA_MAT.ENDERECO_ALMOXARIFADO A\n"
+    "         WHERE A.DESCRICAO = CAST(:ENDERECO AS varchar) LIMIT 1) AS ENDERECO,\n"
+    "       (SELECT I.ID_IDADE FROM KORVA_PEC.IDADE I\n"
+    "         WHERE I.DESCRICAO = CAST(:IDADE AS varchar) LIMIT 1) AS IDADE,\n"
+    "       korva.usuario() AS USUARIO, korva.sysdate() AS AGORA";
 
 bool mesmoNumero(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
@@ -153,41 +163,31 @@ void Regras::cds_RegistroBeforePost() {
 
 Regras::Valores Regras::buscarValores() {
     ControlesTela& c = ctx_.c;
-    data::Connection& cx = ctx_.conexao;
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    const QString descricao = QStringLiteral("DESCRICAO");
-    const QString ativo = QStringLiteral("ATIVO = 1");
+    const bool automatica = ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 1;
+    const char* classificacao =
+        ctx_.estado.vBanda == QLatin1String("B") ? "ID_CLASSIFICACAO_AUTO_B" : "ID_CLASSIFICACAO_AUTO";
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlValores));
+    q.param(QStringLiteral("AUTOMATICA")).setInteger(automatica ? 1 : 0);
+    q.param(QStringLiteral("ID_CLASSIFICACAO"))
+        .setValue(automatica ? r.fieldByName(QLatin1String(classificacao)).value() : QVariant());
+    q.param(QStringLiteral("QUALIDADE")).setText(c.DBEditQualidade->text());
+    q.param(QStringLiteral("ESPECIE")).setText(c.DBEditEspecie->text());
+    q.param(QStringLiteral("TIPIFICACAO")).setText(c.DBEditTipificacao->text());
+    q.param(QStringLiteral("TIPIFICACAO_CARCACA")).setText(c.DBEdiTipificacaoCarcaca->text());
+    q.param(QStringLiteral("ENDERECO")).setText(c.DBEditEnderecamento->text());
+    q.param(QStringLiteral("IDADE")).setText(c.edtIdade->text());
+    q.openExpectOneRow();
     Valores v;
-    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1) {
-        v.qualidade = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"),
-                                            QStringLiteral("ID_QUALIDADE_CARCACA"), descricao,
-                                            c.DBEditQualidade->text());
-    } else {
-        const char* automatica =
-            ctx_.estado.vBanda == QLatin1String("B") ? "ID_CLASSIFICACAO_AUTO_B" : "ID_CLASSIFICACAO_AUTO";
-        v.qualidade = session::F_BuscaValor(
-            cx, QStringLiteral("KORVA_PEC.QUALIDADE_CARCACA"), QStringLiteral("ID_QUALIDADE_CARCACA"),
-            QStringLiteral("ID_CLASSIFICACAO"), r.fieldByName(QLatin1String(automatica)).value());
-    }
-    v.especie =
-        session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("ID_ESPECIE_GADO"),
-                              descricao, c.DBEditEspecie->text(), ativo);
-    v.tipificacao =
-        session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.TIPIFICACAO_GADO"),
-                              QStringLiteral("ID_TIPIFICACAO_GADO"), descricao, c.DBEditTipificacao->text());
-    v.tipificacaoCarcaca = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.TIPIFICACAO_CARCACA"),
-                                                 QStringLiteral("ID_TIPIFICACAO_CARCACA"), descricao,
-                                                 c.DBEdiTipificacaoCarcaca->text(), ativo);
-    ctx_.estado.vEndereco = numero(session::F_BuscaValor(
-        cx, QStringLiteral("KORVA_MAT.ENDERECO_ALMOXARIFADO"), QStringLiteral("ID_ENDERECO_ALMOXARIFADO"),
-        descricao, c.DBEditEnderecamento->text()));
-    v.idade = session::F_BuscaValor(cx, QStringLiteral("KORVA_PEC.IDADE"), QStringLiteral("ID_IDADE"),
-                                    descricao, c.edtIdade->text());
-    v.qualidade = numero(v.qualidade);
-    v.especie = numero(v.especie);
-    v.tipificacao = numero(v.tipificacao);
-    v.tipificacaoCarcaca = numero(v.tipificacaoCarcaca);
-    v.idade = numero(v.idade);
+    v.qualidade = q.fieldByName(QStringLiteral("QUALIDADE")).value();
+    v.especie = q.fieldByName(QStringLiteral("ESPECIE")).value();
+    v.tipificacao = q.fieldByName(QStringLiteral("TIPIFICACAO")).value();
+    v.tipificacaoCarcaca = q.fieldByName(QStringLiteral("TIPIFICACAO_CARCACA")).value();
+    v.idade = q.fieldByName(QStringLiteral("IDADE")).value();
+    v.usuario = q.fieldByName(QStringLiteral("USUARIO")).asString();
+    v.agora = q.fieldByName(QStringLiteral("AGORA")).asDateTime();
+    ctx_.estado.vEndereco = q.fieldByName(QStringLiteral("ENDERECO")).value();
     return v;
 }
 
@@ -331,10 +331,8 @@ void Regras::gravarColunas(const Valores& v) {
     auto gravar = [&r](const char* coluna, const QVariant& valor) {
         r.fieldByName(QLatin1String(coluna)).setValue(valor);
     };
-    const data::ResultSet servidor =
-        ctx_.conexao.execute(QString::fromLatin1(kSqlUsuarioData), data::ParamList{});
-    const QString usuario = servidor.rows.at(0).at(0).toString();
-    const QDateTime agora = servidor.rows.at(0).at(1).toDateTime();
+    const QString& usuario = v.usuario;
+    const QDateTime& agora = v.agora;
 
     gravar("ID_ESPECIE", v.especie);
     gravar("ID_TIPIFICACAO_CARCACA", v.tipificacaoCarcaca);

@@ -5,6 +5,7 @@
 // remaining room. A refusal shows its message and cancels the post (data::Abort); a drop also
 // closes the record, so the badge must be read again.
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -20,9 +21,12 @@ class Regras {
     void cds_RegistroBeforePost();
 
   private:
-    // Ids of one run, as the lookups answer them (null: not found).
+    // Ids of one run, as the lookups answer them (null: not found), and the database user and
+    // time that band B records.
     struct Valores {
         QVariant qualidade, especie, tipificacao, tipificacaoCarcaca, idade;
+        QString usuario;
+        QDateTime agora;
     };
     // Locks the record for the run; drops it when another station classified the band meanwhile.
     void reservarRegistro();
