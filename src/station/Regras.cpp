@@ -281,9 +281,10 @@ void Regras::conferirDocumentoIdade(const Valores& v) {
 
 void Regras::conferirIdadeGenero(const Valores& v) {
     if (v.idade.isNull()) {
-        // No age band for the species: nothing to check the gender against, so nothing is written.
-        ctx_.aviso(
-            QStringLiteral("Nenhuma faixa de idade cadastrada para a espécie! Verifique o cadastro. "));
+        // No age band known (none for the species, or none matching the one on screen): there
+        // is nothing to check the gender against, so the post is refused and nothing written.
+        ctx_.aviso(QStringLiteral(
+            "Faixa de idade não encontrada para a classificação! Verifique o cadastro de idades. "));
         throw data::Abort();
     }
     data::ClientDataSet& especies = ctx_.dados.cds_Especie;

@@ -185,6 +185,10 @@ struct Recusa {
     int notasRestantes = 0;  // notes left in the list afterwards
 };
 
+QString semIdade(TF_ClassificacaoFinal&) {
+    return QStringLiteral("UPDATE korva_pec.idade SET descricao = descricao || ' X'");
+}
+
 QString semQualidade(TF_ClassificacaoFinal&) {
     return QStringLiteral("UPDATE korva_pec.qualidade_carcaca SET descricao = descricao || ' X'");
 }
@@ -251,6 +255,16 @@ INSTANTIATE_TEST_SUITE_P(
                "B",
                {QStringLiteral("Idade não permitida para o Gênero Informado! "), kCancelada},
                true},
+        // The age panel hidden and no age band known.
+        Recusa{"no_age_band_known",
+               "UPDATE korva_pec.parametros SET informar_idade_classif_final = 0",
+               semIdade,
+               11,
+               "B",
+               {QStringLiteral(
+                    "Faixa de idade não encontrada para a classificação! Verifique o cadastro de idades. "),
+                kCancelada},
+               false},
         Recusa{"chamber_full",
                "UPDATE korva_mat.camara SET capacidade = 10",
                nullptr,
