@@ -265,6 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Faixa de idade não encontrada para a classificação! Verifique o cadastro de idades. "),
                 kCancelada},
                false},
+        Recusa{"automatic_grade_missing",
+               "UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = 1;;"
+               "UPDATE korva_pec.registro_abate SET id_classificacao_auto_b = 0 WHERE sequencia_abate = 11",
+               nullptr,
+               11,
+               "B",
+               {QStringLiteral("Classificação automática da banda B não informada !")},
+               false},
         Recusa{"chamber_full",
                "UPDATE korva_mat.camara SET capacidade = 10",
                nullptr,
@@ -508,6 +516,20 @@ TEST_P(AuditoriaTest, ARefusedAttemptWritesTheAuditRowOnlyWhenItIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuracao, AuditoriaTest, ::testing::Values(0, 1));
+
+// A DIF station marks the half it classifies as classified at the DIF.
+TEST_F(GravacaoTest, ADifStationFlagsTheBandItRecords) {
+    exec("UPDATE korva_pcp.parametro_balanca SET terminal_dif = 1 WHERE estacao = 'ESTACAOTESTE'");
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(11, "classificado_dif_banda_b").toInt(), 1);
+    gravar(t, codigo("0112", 0, "A"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "classificado_dif").toInt(), 1);
+    EXPECT_EQ(registro(12, "classificado_dif_banda_b").toInt(), 0);
+}
 
 }  // namespace
 }  // namespace korva::station::test
