@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
+#include "session/ConnectionSettingsText.h"
 #include "station/Contexto.h"
 #include "station/DadosEstacao.h"
 
@@ -529,6 +530,38 @@ TEST_F(GravacaoTest, ADifStationFlagsTheBandItRecords) {
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(registro(12, "classificado_dif").toInt(), 1);
     EXPECT_EQ(registro(12, "classificado_dif_banda_b").toInt(), 0);
+}
+
+// Two stations, each with its own session, read the same half before either records it: the
+// second to record finds it classified, and the first one's classification stands.
+TEST_F(GravacaoTest, TwoStationsReadingTheSameHalfClassifyItOnce) {
+    TF_ClassificacaoFinal& primeira = abrir();
+    auto sessao2 = std::make_unique<session::TGlobal_Library>();
+    sessao2->conectar(session::ConnectionSettingsText::parse(
+        QStringLiteral("SERVER NAME=%1\r\nROLE PASSWORD=%2\r\nDEFAULT COMPANY=1\r\n")
+            .arg(database_->settings().server, korva::test::testRolePassword())
+            .toUtf8()));
+    auto segunda = std::make_unique<TF_ClassificacaoFinal>(*sessao2);
+    segunda->show();
+    ASSERT_TRUE(esperar([&] { return segunda->estado() != TF_ClassificacaoFinal::Estado::Criada; }));
+    segunda->CheckBoxEtiqueta->setChecked(false);
+
+    ler(*segunda, codigo("0111", 0, "B"));
+    primeira.activateWindow();
+    ler(primeira, codigo("0111", 0, "B"));
+    ASSERT_EQ(primeira.dados().cds_Registro.state(), data::DataSetState::Edit);
+    ASSERT_EQ(segunda->dados().cds_Registro.state(), data::DataSetState::Edit);
+    QTest::keyClick(foco(), Qt::Key_F9);
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    const QString depoisDaPrimeira = retrato();
+
+    segunda->activateWindow();
+    segunda->EditCracha->setFocus();
+    QTest::keyClick(segunda->EditCracha, Qt::Key_F9);
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! "), kCancelada}));
+    EXPECT_EQ(retrato(), depoisDaPrimeira);
+    segunda->close();
+    segunda.reset();
 }
 
 }  // namespace
