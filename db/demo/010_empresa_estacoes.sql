@@ -1,5 +1,6 @@
 -- Demo plant: the company, the system configuration, the production line and the
--- workstations (classification station, carcass scale, DIF terminal).
+-- workstations (classification station, carcass scale, DIF terminal, a classification
+-- workstation without a serial port). The second company (code 2) is in 095.
 --
 -- The plant: "Frigorífico Santa Rosa do Araguaia Ltda", SIF 4127, company code 1.
 -- korva_fis.empresa keeps only the code and the CNPJ; the name lives on the labels.
@@ -54,8 +55,11 @@ VALUES (
   1, 0);
 
 -- The carcass scale after the classification station (it takes the weights of both
--- halves) and the DIF terminal of the sanitary inspection. Their names are fixed; a
--- workstation given the same name as one of them keeps only its own row.
+-- halves), the DIF terminal of the sanitary inspection and a second classification
+-- workstation without a serial port (terminal_sem_porta_serial 1: the badge field says
+-- "Terminal sem porta Serial. Permitido apenas Leitura Manual." and only "<F2> Manual"
+-- reads a badge; run the station with ClientName=ESTACAO02 to see it). Their names are
+-- fixed; a workstation given the same name as one of them keeps only its own row.
 INSERT INTO korva_pcp.parametro_balanca (
   id_parametro_balanca, codigo_empresa, estacao,
   qtde_impressoras_estacao, porta_impressora_1, porta_impressora_2, resolucao_impressora_zebra,
@@ -76,6 +80,7 @@ SELECT v.id, 1, v.estacao,
        9600, 8, 1, 'NENHUM', 'NENHUM',
        0
   FROM (VALUES (2, 'BALANCA01', 'TOLEDO 9091', 'COM2', 'LPT1', 0, 0),
-               (3, 'DIF01',     NULL,          NULL,   'LPT1', 1, 1))
+               (3, 'DIF01',     NULL,          NULL,   'LPT1', 1, 1),
+               (4, 'ESTACAO02', NULL,          NULL,   'LPT1', 1, 0))
        AS v(id, estacao, balanca, porta, porta_impressora, sem_serial, dif)
  WHERE v.estacao <> :'estacao';

@@ -1,6 +1,7 @@
--- Today's slaughter schedule: two lots, their purchase orders, suppliers, rural
--- properties and pens, and the animal documents (DIA) of the traceable lot.
--- Entities and properties keep only their tax numbers; names are in the comments.
+-- The slaughter schedule: today's two lots and yesterday's lot 3186, their purchase
+-- orders, suppliers, rural properties and pens, and the animal documents (DIA) of the
+-- traceable lot. Entities and properties keep only their tax numbers; names are in the
+-- comments. Company 2's lot is in 095.
 
 -- Suppliers (owners of the purchase orders).
 --   1 JOÃO BATISTA FERREIRA (rural producer, CPF)
@@ -17,27 +18,35 @@ INSERT INTO korva_pec.propriedade_rural (id_propriedade_rural, cnpj_propriedade,
   (2, '28.193.746/0002-69', '13.502.331-4');
 
 INSERT INTO korva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_propriedade_rural, id_entidade_proprietario) VALUES
+  (5280, 1, 1, 1),
   (5281, 1, 1, 1),
   (5282, 1, 2, 2);
 
--- Species bought in each order: males in the first, cows and heifers in the second.
+-- Species bought in each order: males in 5280 (yesterday) and 5281, cows and heifers in 5282.
 INSERT INTO korva_pec.ordem_compra_gado_item (id_ordem_compra_gado_item, id_ordem_compra_gado, id_especie_gado) VALUES
   (1, 5281, 1),
   (2, 5281, 2),
   (3, 5282, 4),
-  (4, 5282, 5);
+  (4, 5282, 5),
+  (5, 5280, 1),
+  (6, 5280, 2);
 
 -- Lot 3187, first of the day (22 steers and bulls for the Hilton quota, sequences 1-22)
 -- and lot 3188, second (18 cows and heifers for the domestic market, sequences 23-40).
+-- Lot 3186 was yesterday's (6 steers for the European Union, sequences 1-6 of yesterday):
+-- every carcass of it is classified, weighed and labelled (090).
 INSERT INTO korva_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_destino_abate, id_ordem_compra_gado) VALUES
   (1, 3187, 1, 1, 5281),
-  (2, 3188, 2, 5, 5282);
+  (2, 3188, 2, 5, 5282),
+  (3, 3186, 1, 2, 5280);
 
--- Pens: lot 3187 came in two trucks and was held in pens 7 and 8; lot 3188 in pen 12.
+-- Pens: lot 3187 came in two trucks and was held in pens 7 and 8; lot 3188 in pen 12;
+-- yesterday's lot 3186 in pen 3.
 INSERT INTO korva_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, quantidade) VALUES
   (1, 1, 12),
   (2, 1, 10),
-  (3, 2, 18);
+  (3, 2, 18),
+  (4, 3, 6);
 
 -- Animal documents of lot 3187 (SISBOV animals): birth date and the document's age
 -- band. Document n belongs to the animal of sequence n. Birth dates are counted back

@@ -1,4 +1,4 @@
--- Carcass weighings of today, taken by the carcass scale BALANCA01.
+-- Carcass weighings of today and yesterday, taken by the carcass scale BALANCA01.
 --
 -- On this line the scale stands after the classification station: it weighs both
 -- halves of a carcass already classified and links itself to the slaughter record
@@ -22,3 +22,20 @@ VALUES
   (6, 1, 'BALANCA01', 'A', 145.500, NULL,    NULL),
   (7, 2, 'BALANCA01', 'A', 118.600, 117.950, NULL),
   (8, 2, 'BALANCA01', 'A', 112.300, NULL,    NULL);
+
+-- Yesterday's weighings: lot 3186, both halves of its six carcasses (9-14 go with
+-- yesterday's sequences 1-6). The weight class follows from the total weight (species 1).
+INSERT INTO korva_pec.carcaca_pesagem (
+  id_carcaca_pesagem, id_lote_abate, nome_terminal, local_pesagem_dif, peso1, peso2,
+  id_classificacao_pesagem)
+SELECT v.id, 3, 'BALANCA01', 'A', v.peso1, v.peso2,
+       (SELECT c.id_classificacao_pesagem
+          FROM korva_pec.classificacao_pesagem c
+         WHERE c.codigo_empresa = 1 AND c.id_especie_gado = 1 AND c.ativo = 1
+           AND v.peso1 + v.peso2 BETWEEN c.peso_inicial AND c.peso_final)
+  FROM (VALUES ( 9, 142.650, 143.100),
+               (10, 150.400, 149.850),
+               (11, 128.900, 129.350),
+               (12, 155.250, 154.700),
+               (13, 137.600, 138.150),
+               (14, 146.050, 145.500)) AS v(id, peso1, peso2);

@@ -1,5 +1,6 @@
--- Today's 40 slaughter records (sequences 1-40, all of company 1), their quality
--- occurrences and anomaly history, and the stock positions of the labelled carcasses.
+-- Today's 40 slaughter records (sequences 1-40, all of company 1), yesterday's six,
+-- their quality occurrences and anomaly history, and the stock positions of the labelled
+-- carcasses. Company 2's records are in 095.
 --
 -- Badge codes. The badge of sequence n is 100 + n written with four digits (sequence 1
 -- wears badge 0101, sequence 40 badge 0140); CRACHA holds badge, "/" and sequence
@@ -136,6 +137,58 @@ SELECT a.seq,
        AS c(seq, tip_a, tip_b, qual_a, qual_b, tipcarc, end_a, end_b, pesagem, idade)
     ON c.seq = a.seq;
 
+-- Yesterday's six records (lot 3186, sequences 1-6 of yesterday, company 1): badges 0201
+-- to 0206 ("0201/1"), so that no badge of yesterday is one of today's. Both halves were
+-- classified yesterday between 06:00 and 06:16 on C01 TRILHO 01 (chamber 1, released
+-- since: see 030), weighed (weighings 9-14) and labelled; the newest is band B of
+-- sequence 6 at 06:16. The station's start-up takes its choices (species, destination,
+-- typification, quality, age band) from today's highest classified sequence, else from
+-- yesterday's: with nothing classified today it shows sequence 6 of yesterday (the day
+-- after loading, the rows loaded as today's are yesterday's and it shows their 11).
+INSERT INTO korva_pec.registro_abate (
+  id_registro_abate, codigo_empresa, id_lote_abate, sequencia_abate, data_abate, cracha,
+  id_especie, sexo, id_raca, id_idade, id_linha_producao,
+  procedencia_final, procedencia_final_b, procedencia_classfinal, procedencia_classfinal_b,
+  classificado, classificado_banda_b, ultima_banda_classificada,
+  usuario_classificacao, data_classificacao, usuario_class_banda_b, data_class_banda_b,
+  classificado_dif, classificado_dif_banda_b,
+  id_tipificacao, id_qualidade, id_tipificacao_carcaca, id_tipificacao_b, id_qualidade_b,
+  id_endereco_almoxarifado, id_endereco_almoxarifado_b, id_carcaca_pesagem, id_nomenclatura_abate,
+  ultimo_ponto_atualizado, imprimiu, procedencia_impressao, procedencia_impressao_b)
+SELECT 40 + y.seq,
+       1,
+       3,
+       y.seq,
+       (current_date - 1)::timestamp(0),
+       lpad((200 + y.seq)::text, 4, '0') || '/' || y.seq,
+       1, 'M', y.raca, y.idade, 1,
+       2, 2, 2, 2,
+       1, 1, 'B',
+       'OPERADOR', (current_date - 1) + time '06:00' + make_interval(mins => (y.seq - 1) * 3),
+       'OPERADOR', (current_date - 1) + time '06:00' + make_interval(mins => (y.seq - 1) * 3 + 1),
+       0, 0,
+       1, y.qual, y.tipcarc, 1, y.qual,
+       1, 1, 8 + y.seq,
+       (SELECT n.id_nomenclatura_abate
+          FROM korva_pec.nomenclatura_abate n
+          JOIN korva_pec.carcaca_pesagem cp ON cp.id_classificacao_pesagem = n.id_classificacao_pesagem
+          JOIN korva_pec.raca rc ON rc.id_raca = y.raca AND rc.controla_classificacao_raca = 1
+         WHERE cp.id_carcaca_pesagem = 8 + y.seq
+           AND n.codigo_empresa = 1
+           AND n.id_especie_gado = 1
+           AND n.id_idade = y.idade
+           AND n.id_qualidade_carcaca = y.qual),
+       'FIN', 1, 2, 2
+  FROM (VALUES
+         -- seq, breed (1 NELORE, 3 ANGUS X NELORE), age band, quality, conformation
+         (1, 1, 2, 3, 2),
+         (2, 1, 2, 4, 1),
+         (3, 3, 2, 2, 3),
+         (4, 1, 3, 4, 1),
+         (5, 1, 2, 3, 2),
+         (6, 3, 2, 3, 2))
+       AS y(seq, raca, idade, qual, tipcarc);
+
 -- The scale copied the classification of the records it weighed (both halves of the
 -- same carcass: band B quality and typification last, as the station writes them).
 UPDATE korva_pec.carcaca_pesagem cp
@@ -167,8 +220,11 @@ VALUES
   (2, 15, 'NE', 'ABSCESSO', 'DIF', 'AB'),
   (3,  9, 'NE', 'CRONOL',   'FIN', 'A');
 
--- Stock positions of the weighed and labelled carcasses (one per weighing).
+-- Stock positions of the weighed and labelled carcasses (one per weighing). Yesterday's
+-- were released for exit with their chamber.
 INSERT INTO korva.posicao_etiqueta (id_carcaca_pesagem, tipo, data_abate, liberado_saida)
-SELECT cp.id_carcaca_pesagem, 'G', current_date::timestamp(0), 0
+SELECT cp.id_carcaca_pesagem, 'G', r.data_abate,
+       CASE WHEN r.data_abate < current_date THEN 1 ELSE 0 END
   FROM korva_pec.carcaca_pesagem cp
-  JOIN korva_pec.registro_abate r ON r.id_carcaca_pesagem = cp.id_carcaca_pesagem;
+  JOIN korva_pec.registro_abate r ON r.id_carcaca_pesagem = cp.id_carcaca_pesagem
+ ORDER BY cp.id_carcaca_pesagem;
