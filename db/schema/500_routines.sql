@@ -137,7 +137,7 @@ $$;
 COMMENT ON FUNCTION korva_pec.pkg_historico_anomalia_procedencia_rebaixada_camara(double precision, timestamp, varchar) IS
   'R5: destination to which the chamber''s carcasses of that date and band are downgraded (greatest prioridade among disqualifying anomalies), or NULL';
 
--- R6 KORVA_VEN.PKG_LAYOUT_EXP.setar_data_utilizacao (Parts 3.1, 3.3). korva_user may not
+-- R6 KORVA_VEN.PKG_LAYOUT_EXP.setar_data_utilizacao. korva_user may not
 -- update layouts, hence SECURITY DEFINER. An unknown id updates nothing and raises nothing.
 CREATE FUNCTION korva_ven.pkg_layout_exp_setar_data_utilizacao(p_id_layout_exp double precision)
 RETURNS void

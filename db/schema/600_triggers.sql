@@ -77,7 +77,7 @@ CREATE TRIGGER t02_classificacao
   BEFORE INSERT OR UPDATE ON korva_pec.registro_abate
   FOR EACH ROW EXECUTE FUNCTION korva_pec.trg_registro_abate_classif();
 
--- B2: PROCEDENCIA_CLASSFINAL(_B) are read (Parts 2.2, 2.8, 2.16, 4.4) but never written by
+-- B2: PROCEDENCIA_CLASSFINAL(_B) are read by the station, the labels and the traceability sends but never written by
 -- the station. When a band becomes classified and its procedence is still empty, it takes
 -- the record's destination: the final procedence of the band, else of band A, else the
 -- lot's destination. A value already there (set by the ERP or by data) is kept, and the
