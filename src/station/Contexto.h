@@ -54,6 +54,10 @@ struct EstadoTela {
     bool vErro = false;
     bool vConfirmaTransacao = false;
     QString porta;  // blank-label port, from the port-choice box
+    // Read once per show: the production line's storage plan (Q_LinhaProducao) and the plant's
+    // country code (the per-lot panel is for "5860").
+    int utilizaPlanoArmazenagem = 0;
+    QString codigoPaisEmpresa;
 };
 
 // What the recording calls out to and other concerns provide: the address checks, the chamber

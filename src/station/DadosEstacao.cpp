@@ -369,6 +369,13 @@ void DadosEstacao::abrirEspecies(const QVariant& idLote, int confirmarGenero, co
     cds_Especie.open();
 }
 
+void DadosEstacao::abrirEspeciesDoRegistro(int confirmarGenero) {
+    abrirEspecies(cds_Registro.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(), confirmarGenero,
+                  cds_Registro.fieldByName(QStringLiteral("SEXO")).asString());
+    cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
+                       cds_Registro.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+}
+
 void DadosEstacao::abrirIdades(const QVariant& idEspecie) {
     cds_Idade.close();
     cds_Idade.param(QStringLiteral("ID_ESPECIE")).setValue(idEspecie);

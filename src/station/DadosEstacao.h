@@ -55,6 +55,9 @@ class DadosEstacao {
     // utiliza_plano_armazenagem of the first production line found; 0 without one.
     int planoArmazenagem(int empresa, const QDate& dataServidor);
     void abrirEspecies(const QVariant& idLote, int confirmarGenero, const QString& sexo);
+    // The species of the loaded record's lot (its sex) with that confirmation switch, moved to
+    // the record's species.
+    void abrirEspeciesDoRegistro(int confirmarGenero);
     void abrirIdades(const QVariant& idEspecie);
     // Destination, quality and carcass typification lists (no parameters).
     void abrirListasFixas();

@@ -200,12 +200,8 @@ void Identificacao::carregarRegistro(const QString& cracha) {
     CarregaEspeciesLote();
     if (ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 &&
         ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1 && registroCarregado(d)) {
-        data::ClientDataSet& r = d.cds_Registro;
-        d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(), 1,
-                        r.fieldByName(QStringLiteral("SEXO")).asString());
-        d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
-                             r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
-        d.abrirIdades(r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+        d.abrirEspeciesDoRegistro(1);
+        d.abrirIdades(d.cds_Registro.fieldByName(QStringLiteral("ID_ESPECIE")).value());
     }
     ctx_.gravacao->CarregaClassificacaoAutomatica();
 }
@@ -216,12 +212,7 @@ void Identificacao::CarregaEspeciesLote() {
     DadosEstacao& d = ctx_.dados;
     if (!registroCarregado(d))
         return;
-    data::ClientDataSet& r = d.cds_Registro;
-    d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
-                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL,
-                    r.fieldByName(QStringLiteral("SEXO")).asString());
-    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
-                         r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+    d.abrirEspeciesDoRegistro(ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

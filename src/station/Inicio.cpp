@@ -107,11 +107,13 @@ void Inicio::passosComErro() {
 
     const QDateTime servidor = session::F_DataServidor(ctx_.conexao);
     c.cxDateEditDataAbate->setDate(servidor.date());
-    planoArmazenagem_ = d.planoArmazenagem(ctx_.empresa(), servidor.date());
+    e.utilizaPlanoArmazenagem = d.planoArmazenagem(ctx_.empresa(), servidor.date());
 
     e.vTipoSequenciaAbate = session::F_Configuracao(ctx_.conexao, QStringLiteral("TIPO_SEQUENCIA_ABATE"));
     if (e.vTipoSequenciaAbate.isNull() || e.vTipoSequenciaAbate.toString().isEmpty())
         throw std::runtime_error(kTipoSequenciaAusente.toStdString());
+    e.codigoPaisEmpresa =
+        session::F_Configuracao(ctx_.conexao, QStringLiteral("codigo_pais_empresa")).toString();
 
     if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0) {
         c.B_Porta->setEnabled(false);
@@ -140,7 +142,7 @@ void Inicio::passosComErro() {
             c.cmbIdade->setVisible(false);
     }
 
-    const bool enderecaAqui = p.UTILIZA_END_CLASS_FINAL == 1 && planoArmazenagem_ == 0;
+    const bool enderecaAqui = p.UTILIZA_END_CLASS_FINAL == 1 && e.utilizaPlanoArmazenagem == 0;
     c.lblEnderecamento->setVisible(enderecaAqui);
     c.DBEditEnderecamento->setVisible(enderecaAqui);
     c.GroupBox3->setVisible(enderecaAqui);

@@ -31,7 +31,6 @@ class Inicio {
     void ultimaClassificacao();
 
     ContextoEstacao& ctx_;
-    int planoArmazenagem_ = 0;
 };
 
 // $KORVA_SOM_OK when set, else Ok.wav beside the station's settings ($XDG_CONFIG_HOME/korva).

@@ -51,8 +51,7 @@ Paineis::Paineis(ContextoEstacao& ctx) : ctx_(ctx) {
 }
 
 bool Paineis::painelPorLote() const {
-    return session::F_Configuracao(ctx_.conexao, QStringLiteral("codigo_pais_empresa")).toString() ==
-           QLatin1String("5860");
+    return ctx_.estado.codigoPaisEmpresa == QLatin1String("5860");
 }
 
 void Paineis::AtualizaPaineis() {

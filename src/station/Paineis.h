@@ -19,7 +19,7 @@ class Paineis {
     void ConfiguraPaineisLaterais();
     // TimerClassificados: reopen the classified list keeping the operator's row.
     void TimerClassificadosTimer();
-    // The per-lot panel is shown (plant country code "5860").
+    // The per-lot panel is shown (plant country code "5860", read at show).
     bool painelPorLote() const;
 
   private:

@@ -55,13 +55,16 @@ const char* const kSqlValidaIdadeGenero =
     "                                          ELSE CAST(:ID_IDADE AS numeric(8,0)) END)\n"
     "        OR NOT EXISTS (SELECT 1 FROM KORVA_PEC.GENERO_IDADE GI WHERE GI.ID_GENERO = E.ID_GENERO))";
 
-const char* const kSqlGravaAnomalia =
-    "INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA\n"
-    "    (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO,\n"
-    "     PONTO_CONTROLE, BANDA)\n"
-    "  VALUES (nextval('korva_pec.sq_historico_anomalia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)), 'NE',\n"
-    "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS varchar), "
-    "'AB'))";
+#define KORVA_INSERE_ANOMALIA                                                                            \
+    "INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA\n"                                                         \
+    "    (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO,\n" \
+    "     PONTO_CONTROLE, BANDA)\n"                                                                      \
+    "  VALUES (nextval('korva_pec.sq_historico_anomalia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)), "   \
+    "'NE',\n"                                                                                            \
+    "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS "     \
+    "varchar), 'AB'))"
+
+const char* const kSqlGravaAnomalia = KORVA_INSERE_ANOMALIA;
 
 // The chronology finding replaces the record's earlier row of the same reason: one row per
 // record and reason.
@@ -69,13 +72,9 @@ const char* const kSqlSubstituiAnomalia =
     "WITH apagadas AS (\n"
     "  DELETE FROM KORVA_PEC.HISTORICO_ANOMALIA\n"
     "   WHERE ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
-    "     AND MOTIVO_DESCLASSIFICACAO = CAST(:MOTIVO AS varchar))\n"
-    "INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA\n"
-    "    (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO,\n"
-    "     PONTO_CONTROLE, BANDA)\n"
-    "  VALUES (nextval('korva_pec.sq_historico_anomalia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)), 'NE',\n"
-    "          :MOTIVO, COALESCE(CAST(:PONTO_CONTROLE AS varchar), 'CAL'), COALESCE(CAST(:BANDA AS varchar), "
-    "'AB'))";
+    "     AND MOTIVO_DESCLASSIFICACAO = CAST(:MOTIVO AS varchar))\n" KORVA_INSERE_ANOMALIA;
+
+#undef KORVA_INSERE_ANOMALIA
 
 // Two stations may read the same half at once: the record is locked for the run and its band
 // checked again, so only the first to post classifies it.
@@ -193,12 +192,7 @@ Regras::Valores Regras::buscarValores() {
 
 void Regras::especiePadrao(Valores& v) {
     DadosEstacao& d = ctx_.dados;
-    data::ClientDataSet& r = d.cds_Registro;
-    d.abrirEspecies(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value(),
-                    ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL,
-                    r.fieldByName(QStringLiteral("SEXO")).asString());
-    d.cds_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"),
-                         r.fieldByName(QStringLiteral("ID_ESPECIE")).value());
+    d.abrirEspeciesDoRegistro(ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     v.especie = d.cds_Especie.isEmpty()
                     ? QVariant()
@@ -337,7 +331,7 @@ void Regras::gravarColunas(const Valores& v) {
 
     gravar("ID_ESPECIE", v.especie);
     gravar("ID_TIPIFICACAO_CARCACA", v.tipificacaoCarcaca);
-    if (ctx_.dados.planoArmazenagem(ctx_.empresa(), agora.date()) == 1)
+    if (e.utilizaPlanoArmazenagem == 1)
         e.vEndereco = QVariant();
     if (e.vBanda == QLatin1String("B")) {
         gravar("CLASSIFICADO_BANDA_B", 1);

@@ -24,25 +24,6 @@
 namespace korva::station::test {
 namespace {
 
-// Types on the keyboard into whatever has the focus, as the operator does.
-// The widget with the keyboard focus, once the station is active again after a box closed.
-QWidget* foco() {
-    esperar([] { return QApplication::focusWidget() != nullptr; });
-    return QApplication::focusWidget();
-}
-
-void digitar(const QString& texto) {
-    for (QChar ch : texto) {
-        QWidget* w = foco();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, ch.toLatin1());
-    }
-}
-
-void enter() {
-    QTest::keyClick(foco(), Qt::Key_Return);
-}
-
 class ComandosTest : public EstacaoTest {
   protected:
     TF_ClassificacaoFinal& abrir() {

@@ -3,6 +3,7 @@
 #include "forms/Mensagem7.h"
 #include "session/ConnectionSettingsText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 namespace korva::station::test {
@@ -27,6 +29,23 @@ bool esperar(const std::function<bool()>& condicao, int ms) {
         QThread::msleep(2);
     }
     return true;
+}
+
+QWidget* foco() {
+    esperar([] { return QApplication::focusWidget() != nullptr; });
+    return QApplication::focusWidget();
+}
+
+void digitar(const QString& texto) {
+    for (QChar ch : texto) {
+        QWidget* w = foco();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, ch.toLatin1());
+    }
+}
+
+void enter() {
+    QTest::keyClick(foco(), Qt::Key_Return);
 }
 
 QString textoDaCaixa(QWidget* caixa) {

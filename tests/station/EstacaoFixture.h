@@ -32,6 +32,12 @@ namespace korva::station::test {
 // Waits, running the event loop, until the condition holds or the time is up.
 bool esperar(const std::function<bool()>& condicao, int ms = 5000);
 
+// The widget with the keyboard focus, once the station is active again after a box closed.
+QWidget* foco();
+// Types on the keyboard into whatever has the focus, as the operator does.
+void digitar(const QString& texto);
+void enter();
+
 // The text a station message box shows (its main caption, or its large label).
 QString textoDaCaixa(QWidget* caixa);
 

@@ -19,16 +19,6 @@
 namespace korva::station::test {
 namespace {
 
-QWidget* foco() {
-    esperar([] { return QApplication::focusWidget() != nullptr; });
-    return QApplication::focusWidget();
-}
-
-void digitar(const QString& texto) {
-    for (QChar ch : texto)
-        QTest::keyClick(foco(), ch.toLatin1());
-}
-
 class GravacaoTest : public EstacaoTest {
   protected:
     TF_ClassificacaoFinal& abrir(bool impressaoAutomatica = false) {
