@@ -10,8 +10,8 @@
 --
 -- State at load time (the station classifies each half apart):
 --   sequences 1-10  both halves classified this morning (06:00 to 06:28), labels printed;
---                   1-6 on rail C01 TRILHO 01 and weighed (6 only band A), 7-10 on
---                   C01 TRILHO 02 waiting for the scale
+--                   1-6 on rail C01 TRILHO 01 and weighed (6 only band A), 7-8 on
+--                   C01 TRILHO 02 and 9-10 on C01 TRILHO 04 waiting for the scale
 --   sequence 11     band A classified at 06:30, the latest reading: the station expects
 --                   band B of sequence 11 (badge 0111) next, then any band A
 --   sequences 12-40 not classified
@@ -131,8 +131,8 @@ SELECT a.seq,
          ( 6, 1, 1,    3, 2,    2, 1, 1,    6,    NULL),
          ( 7, 1, 1,    4, 4,    1, 2, 2,    NULL, NULL),
          ( 8, 1, 1,    3, 3,    2, 2, 2,    NULL, NULL),
-         ( 9, 1, 1,    3, 3,    2, 2, 2,    NULL, 3),
-         (10, 1, 1,    2, 2,    3, 2, 2,    NULL, NULL),
+         ( 9, 1, 1,    3, 3,    2, 11, 11,  NULL, 3),
+         (10, 1, 1,    2, 2,    3, 11, 11,  NULL, NULL),
          (11, 1, NULL, 3, NULL, 2, 2, NULL, NULL, NULL))
        AS c(seq, tip_a, tip_b, qual_a, qual_b, tipcarc, end_a, end_b, pesagem, idade)
     ON c.seq = a.seq;

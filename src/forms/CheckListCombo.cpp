@@ -3,6 +3,8 @@
 #include "Protegido.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStylePainter>
@@ -12,6 +14,9 @@ namespace korva::forms {
 CheckListCombo::CheckListCombo(QWidget* parent) : QComboBox(parent), itens_(new QStandardItemModel(this)) {
     setModel(itens_);
     view()->viewport()->installEventFilter(this);
+    // After the list's own filter, so this one runs first: Qt closes the list on Enter only
+    // when an entry is current, and here nothing need be.
+    view()->installEventFilter(this);
 }
 
 CheckListCombo::~CheckListCombo() = default;
@@ -51,6 +56,8 @@ void CheckListCombo::setMarcado(int i, bool marcado) {
 }
 
 void CheckListCombo::showPopup() {
+    if (quantidade() == 0)
+        return;  // Qt opens no list without entries
     if (aoAbrir)
         executarProtegido(this, aoAbrir);  // called from Qt's event handling: nothing may unwind
     aberta_ = true;
@@ -67,7 +74,49 @@ void CheckListCombo::hidePopup() {
     update();
 }
 
+void CheckListCombo::setCoresFoco(const QColor& fundo, const QColor& texto) {
+    fundoFoco_ = fundo;
+    textoFoco_ = texto;
+    paletaNormal_ = palette();
+    aplicarCores(hasFocus() || aberta_);
+}
+
+void CheckListCombo::aplicarCores(bool emFoco) {
+    if (!fundoFoco_.isValid())
+        return;
+    if (!emFoco) {
+        setPalette(paletaNormal_);
+        return;
+    }
+    QPalette cores = paletaNormal_;
+    for (QPalette::ColorRole papel : {QPalette::Window, QPalette::Base, QPalette::Button})
+        cores.setColor(papel, fundoFoco_);
+    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        cores.setColor(papel, textoFoco_);
+    setPalette(cores);
+}
+
+void CheckListCombo::focusInEvent(QFocusEvent* event) {
+    aplicarCores(true);
+    QComboBox::focusInEvent(event);
+}
+
+void CheckListCombo::focusOutEvent(QFocusEvent* event) {
+    // The open list takes the focus with a popup reason: the control is still the one in use.
+    if (event->reason() != Qt::PopupFocusReason)
+        aplicarCores(false);
+    QComboBox::focusOutEvent(event);
+}
+
 bool CheckListCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            hidePopup();
+            return true;
+        }
+    }
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QModelIndex i = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (i.isValid())

@@ -75,18 +75,34 @@ void ControleMensagem::MostraMensagem(QWidget* dono, const QString& texto, int t
     }
 }
 
-bool ControleMensagem::confirmar(QWidget* dono, const QString& pergunta) {
-    // A notice's timer would answer "&OK" for an operator who never saw the question.
-    timer2_.stop();
+namespace {
+
+// The text word-wrapped in the second label, the main caption empty.
+std::unique_ptr<TF_Mensagem7> caixaQuebrada(QWidget* dono, const SomErro& som, const QString& texto) {
     auto box = novaCaixa(dono, som);
     box->Panel1->setText(QString());
     box->lblMensagem2->setWordWrap(true);
-    box->lblMensagem2->setText(pergunta);
+    box->lblMensagem2->setText(texto);
     box->lblMensagem2->show();
     box->ComboBox1->hide();
+    return box;
+}
+
+}  // namespace
+
+bool ControleMensagem::confirmar(QWidget* dono, const QString& pergunta) {
+    // A notice's timer would answer "&OK" for an operator who never saw the question.
+    timer2_.stop();
+    auto box = caixaQuebrada(dono, som, pergunta);
     box->btnCancelar->show();
     exibir(*box);
     return box->vConfirmado;
+}
+
+void ControleMensagem::avisoQuebrado(QWidget* dono, const QString& texto) {
+    timer2_.stop();
+    auto box = caixaQuebrada(dono, som, texto);
+    exibir(*box);
 }
 
 QString ControleMensagem::escolherPorta(QWidget* dono) {

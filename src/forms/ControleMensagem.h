@@ -13,6 +13,8 @@
 //                   and waits for the operator; a failure while showing is ignored;
 //   confirmar       question in lblMensagem2 with "&Cancelar"; stops Timer2 first (only the
 //                   operator answers); answers vConfirmado;
+//   avisoQuebrado   notice in lblMensagem2, word-wrapped, the main caption empty and no
+//                   "&Cancelar"; stops Timer2 first: a text of several lines is read, then OK;
 //   escolherPorta   "Selecione a porta da Impressora" with the port list (starts on "PRN");
 //                   stops Timer2 first.
 
@@ -48,6 +50,7 @@ class ControleMensagem {
     void aviso(QWidget* dono, const QString& texto, int tamanhoFonte = 0, bool autoFechar = true);
     void MostraMensagem(QWidget* dono, const QString& texto, int tamanhoFonte) noexcept;
     bool confirmar(QWidget* dono, const QString& pergunta);
+    void avisoQuebrado(QWidget* dono, const QString& texto);
     QString escolherPorta(QWidget* dono);
 
     // Given to every box this object creates (the sound file is a setting).

@@ -3,7 +3,9 @@
 #include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
+#include "DestinoCamara.h"
 #include "Enderecamento.h"
+#include "Estorno.h"
 #include "Gravacao.h"
 #include "Identificacao.h"
 #include "Inicio.h"
@@ -50,6 +52,8 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     enderecamento_ = std::make_unique<Enderecamento>(*ctx_);
     regras_ = std::make_unique<Regras>(*ctx_);
     pesagem_ = std::make_unique<Pesagem>(*ctx_);
+    destinoCamara_ = std::make_unique<DestinoCamara>(*ctx_);
+    estorno_ = std::make_unique<Estorno>(*ctx_);
     ctx_->identificacao = identificacao_.get();
     ctx_->leitor = leitor_.get();
     ctx_->comandos = comandos_.get();
@@ -103,6 +107,7 @@ void TF_ClassificacaoFinal::ligarListas() {
 void TF_ClassificacaoFinal::ligarEventos() {
     using forms::protegido;
     connect(B_Grava, &QToolButton::clicked, this, protegido(this, [this] { gravacao_->B_GravaClick(); }));
+    connect(bEstorno, &QToolButton::clicked, this, protegido(this, [this] { estorno_->bEstornoClick(); }));
     connect(TimerClassificados, &QTimer::timeout, this,
             protegido(this, [this] { paineis_->TimerClassificadosTimer(); }));
     connect(TimerFocoAutomatico, &QTimer::timeout, this,

@@ -32,6 +32,8 @@ class Ocorrencias;
 class Enderecamento;
 class Regras;
 class Pesagem;
+class DestinoCamara;
+class Estorno;
 
 class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTela {
     Q_OBJECT
@@ -79,6 +81,8 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Enderecamento> enderecamento_;
     std::unique_ptr<Regras> regras_;
     std::unique_ptr<Pesagem> pesagem_;
+    std::unique_ptr<DestinoCamara> destinoCamara_;
+    std::unique_ptr<Estorno> estorno_;
     Estado estado_ = Estado::Criada;
 };
 

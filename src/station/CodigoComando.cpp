@@ -13,12 +13,13 @@ struct Prefixo {
 
 // In the order the dispatcher tries them. No entry is a prefix of another, so "F12" and the
 // other "F1x" codes fall through every one of them.
-constexpr std::array<Prefixo, 14> kComandos{{
+constexpr std::array<Prefixo, 15> kComandos{{
     {u"ALTS", Comando1::ALTS, -1},
     {u"ALTC", Comando1::ALTC, -1},
     {u"ALTU", Comando1::ALTU, -1},
     {u"ALTB", Comando1::ALTB, -1},
     {u"ALTV", Comando1::ALTV, -1},
+    {u"ALTE", Comando1::ALTE, -1},
     {u"F2", Comando1::F2, -1},
     {u"F4", Comando1::F4, -1},
     {u"F9", Comando1::F9, -1},

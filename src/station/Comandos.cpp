@@ -293,6 +293,13 @@ void Comandos::ExecutaComando(const QString& codigo) {
         case Comando1::ALTV:
             c.B_SegundaVia->click();
             return;
+        case Comando1::ALTE:
+            // Only where the button is offered (the classified-carcasses panel shown).
+            if (c.bEstorno->isVisible()) {
+                c.bEstorno->click();
+                return;
+            }
+            break;
         case Comando1::F2:
             if (c.CheckBoxManual->isEnabled()) {
                 c.CheckBoxManual->toggle();

@@ -33,6 +33,10 @@ void ContextoEstacao::MostraMensagem(const QString& texto, int tamanhoFonte) {
     mensagens.MostraMensagem(&janela, texto, tamanhoFonte);
 }
 
+void ContextoEstacao::avisoQuebrado(const QString& texto) {
+    mensagens.avisoQuebrado(&janela, texto);
+}
+
 void ContextoEstacao::avisoGrande(const QString& texto, int tamanhoFonte) {
     forms::TF_Mensagem7 box(&janela);
     box.PlayerErro = mensagens.som;

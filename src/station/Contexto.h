@@ -130,6 +130,8 @@ struct ContextoEstacao {
     // that waits for OK.
     void aviso(const QString& texto, int tamanhoFonte = 0);
     void MostraMensagem(const QString& texto, int tamanhoFonte);
+    // A notice word-wrapped in the box's second label, waiting for OK.
+    void avisoQuebrado(const QString& texto);
     // A notice in the box's large label that still closes by itself.
     void avisoGrande(const QString& texto, int tamanhoFonte);
     // Focus the control when it can take the focus (visible and enabled).

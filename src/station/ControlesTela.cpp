@@ -86,7 +86,7 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.B_EtiquetaBranco =
         janela.adicionarBotao(QStringLiteral("B_EtiquetaBranco"), QStringLiteral("Etiqueta em &Branco"));
     c.B_SegundaVia = janela.adicionarBotao(QStringLiteral("B_SegundaVia"), QStringLiteral("Segunda &Via"));
-    c.bEstorno = janela.adicionarBotao(QStringLiteral("bEstorno"), QStringLiteral("Estornar"),
+    c.bEstorno = janela.adicionarBotao(QStringLiteral("bEstorno"), QStringLiteral("&Estornar"),
                                        QStringLiteral("Estornar a última classificação realizada!"));
     c.B_CarregarGRF = janela.adicionarBotao(QStringLiteral("B_CarregarGRF"), QStringLiteral("Carregar GRF"));
     // The operator works from the keyboard: tool buttons never take the focus away from the badge.

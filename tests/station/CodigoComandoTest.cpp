@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoFase1{"XALTS", Comando1::ALTS, "", false}, CasoFase1{"XALTC", Comando1::ALTC, "", false},
         CasoFase1{"XALTU", Comando1::ALTU, "", false}, CasoFase1{"XALTB", Comando1::ALTB, "", false},
-        CasoFase1{"XALTV", Comando1::ALTV, "", false}, CasoFase1{"XF2", Comando1::F2, "", false},
+        CasoFase1{"XALTV", Comando1::ALTV, "", false}, CasoFase1{"XALTE", Comando1::ALTE, "", false},
+        CasoFase1{"XF2", Comando1::F2, "", false},
         CasoFase1{"XF4", Comando1::F4, "", false}, CasoFase1{"XF9", Comando1::F9, "", false},
         CasoFase1{"XF5", Comando1::F5, "", true}, CasoFase1{"XF612", Comando1::F6, "12", true},
         CasoFase1{"XF7A", Comando1::F7, "A", true}, CasoFase1{"XF8 001", Comando1::F8, " 001", true},

@@ -54,8 +54,12 @@ QString textoDaCaixa(QWidget* caixa) {
     auto* box = qobject_cast<forms::TF_Mensagem7*>(caixa);
     if (!box)
         return caixa->windowTitle();
-    return box->Panel1->isVisibleTo(box) && !box->Panel1->text().isEmpty() ? box->Panel1->text()
-                                                                           : box->lblMensagem->text();
+    if (box->Panel1->isVisibleTo(box) && !box->Panel1->text().isEmpty())
+        return box->Panel1->text();
+    // A question or a wrapped notice.
+    if (box->lblMensagem2->isVisibleTo(box))
+        return box->lblMensagem2->text();
+    return box->lblMensagem->text();
 }
 
 void EstacaoTest::SetUp() {

@@ -1,7 +1,7 @@
 // The recording command on the demo plant: a badge read and recorded through each way in, the
 // rows it writes (record columns per band, occurrence rows, anomaly rows, the weighing), and the
 // runs that must leave nothing written.
-#include "EstacaoFixture.h"
+#include "GravacaoFixture.h"
 
 #include "data/DataSet.h"
 #include "forms/DBEdit.h"
@@ -18,59 +18,6 @@
 
 namespace korva::station::test {
 namespace {
-
-class GravacaoTest : public EstacaoTest {
-  protected:
-    TF_ClassificacaoFinal& abrir(bool impressaoAutomatica = false) {
-        TF_ClassificacaoFinal& t = abrirTela();
-        t.CheckBoxEtiqueta->setChecked(impressaoAutomatica);
-        t.EditCracha->setFocus();
-        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
-        return t;
-    }
-    // Reads a label on the keyboard path, as the USB reader types it.
-    void ler(TF_ClassificacaoFinal& t, const QString& codigo) {
-        t.EditCracha->setFocus();
-        EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
-        QTest::keyClicks(t.EditCracha, codigo);
-        QTest::keyClick(t.EditCracha, Qt::Key_Return);
-    }
-    // Reads the label, then F9.
-    void gravar(TF_ClassificacaoFinal& t, const QString& codigo) {
-        ler(t, codigo);
-        QTest::keyClick(foco(), Qt::Key_F9);
-    }
-    QVariant registro(int sequencia, const QString& coluna) {
-        return scalar(
-            QStringLiteral("SELECT %1 FROM korva_pec.registro_abate WHERE data_abate = current_date "
-                           "AND codigo_empresa = 1 AND sequencia_abate = %2")
-                .arg(coluna)
-                .arg(sequencia));
-    }
-    int contar(const QString& sql) { return scalar(QStringLiteral("SELECT count(*) FROM ") + sql).toInt(); }
-    int anomalias(int sequencia) {
-        return contar(
-            QStringLiteral("korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING "
-                           "(id_registro_abate) WHERE r.data_abate = current_date AND r.codigo_empresa = 1 "
-                           "AND r.sequencia_abate = %1")
-                .arg(sequencia));
-    }
-    QString idDe(const QString& tabela, const QString& coluna, const QString& descricao) {
-        return scalar(
-                   QStringLiteral("SELECT %1 FROM %2 WHERE descricao = '%3'").arg(coluna, tabela, descricao))
-            .toString();
-    }
-    // The whole state a refused run must not touch.
-    QString retrato() {
-        return scalar(
-                   "SELECT md5(string_agg(r::text, '|' ORDER BY id_registro_abate)) || "
-                   "(SELECT count(*) FROM korva_pec.registro_abate_ocorrencia) || '/' || "
-                   "(SELECT count(*) FROM korva_pec.historico_anomalia) || '/' || "
-                   "(SELECT md5(string_agg(c::text, '|' ORDER BY id_carcaca_pesagem)) FROM "
-                   "korva_pec.carcaca_pesagem c) FROM korva_pec.registro_abate r")
-            .toString();
-    }
-};
 
 TEST_F(GravacaoTest, BandBOfSequence11WritesTheBandBColumnsAndLeavesBandAAsItWas) {
     TF_ClassificacaoFinal& t = abrir();

@@ -1,0 +1,78 @@
+#include "Estorno.h"
+
+#include "Contexto.h"
+#include "DadosEstacao.h"
+#include "Enderecamento.h"
+#include "data/Connection.h"
+#include "forms/ControleMensagem.h"
+#include "forms/Mensagem7.h"
+
+namespace korva::station {
+
+namespace {
+
+const char* const kSqlEstorno =
+    "SELECT korva_pec.pkg_registro_abate_estornar_classificacao_final(\n"
+    "         CAST(:p_id_registro_abate AS double precision), CAST(:p_banda AS varchar))";
+
+}  // namespace
+
+Estorno::Estorno(ContextoEstacao& ctx) : ctx_(ctx) {}
+
+void Estorno::abrirClassificadas() {
+    ctx_.dados.abrirCarcacasClassificadas(ctx_.empresa(), ctx_.dataAbate(), ctx_.estado.FVerificaTerminalDIF,
+                                          ctx_.porBanda());
+}
+
+void Estorno::bEstornoClick() {
+    Ocupado ocupado(ctx_);
+    try {
+        estornar();
+    } catch (...) {
+        // The panels are refreshed before the failure is shown; the undo's own failure is the
+        // one the operator needs to see.
+        try {
+            atualizar();
+        } catch (...) {
+        }
+        throw;
+    }
+    atualizar();
+}
+
+void Estorno::estornar() {
+    data::ClientDataSet& classificadas = ctx_.dados.CDS_CarcacasClassificadas;
+    abrirClassificadas();
+    if (classificadas.isEmpty()) {
+        ctx_.MostraMensagem(QStringLiteral("Atenção! Não existem classificações a serem estornadas!"), 12);
+        return;
+    }
+    if (!ctx_.mensagens.confirmar(&ctx_.janela,
+                                  QStringLiteral("Confirma o Estorno da Última Classificação realizada ?")))
+        return;
+    // The undo commits on its own, apart from any recording.
+    data::Transaction transacao(ctx_.conexao);
+    ctx_.conexao.execute(
+        QString::fromLatin1(kSqlEstorno),
+        {{QStringLiteral("p_id_registro_abate"),
+          classificadas.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()},
+         {QStringLiteral("p_banda"), classificadas.fieldByName(QStringLiteral("BANDA")).asString()}});
+    transacao.commit();
+}
+
+void Estorno::atualizar() {
+    DadosEstacao& d = ctx_.dados;
+    abrirClassificadas();
+    data::ClientDataSet& enderecos = d.cds_Endereco;
+    if (enderecos.isActive() && !enderecos.isEmpty()) {
+        const QString chave = QStringLiteral("ID_ENDERECO_ALMOXARIFADO");
+        const QVariant endereco = enderecos.fieldByName(chave).value();
+        ctx_.enderecamento->recarregarEnderecos();
+        enderecos.first();
+        enderecos.locate(chave, endereco);
+        ctx_.enderecamento->reabrirCamaraAtual();
+    }
+    d.abrirUltimaClassificacao(ctx_.empresa(), ctx_.dataAbate(), ctx_.estado.FVerificaTerminalDIF);
+}
+
+}  // namespace korva::station
