@@ -98,6 +98,8 @@ INSERT INTO korva_pec.motivo_desclassificacao (sigla, descricao, ativo, visib_en
   ('ACABAM',   'ACABAMENTO DE GORDURA INSUFICIENTE',          1,    1),
   ('CAMARA',   'REBAIXAMENTO POR DESTINO DA CÂMARA',          1,    1),
   ('PH',       'PH ACIMA DO LIMITE',                          0,    1),
+  ('COTA',     'COTA HILTON EXCEDIDA',                        1,    1),
+  ('PROTOCOL', 'PROTOCOLO UE INCOMPLETO',                     1,    1),
   ('RASTREAB', 'FALHA DE RASTREABILIDADE',                    NULL, 0);
 
 -- Which reason disqualifies from which destination. The domestic market and
@@ -107,7 +109,12 @@ SELECT d.id, m.sigla, 1
   FROM (VALUES (1), (2), (3), (4)) AS d(id)
  CROSS JOIN (VALUES ('I#D.I.A.'), ('CONTUSAO'), ('ABSCESSO'), ('ACABAM'), ('CAMARA'), ('RASTREAB')) AS m(sigla)
  WHERE NOT (d.id = 4 AND m.sigla = 'ACABAM');
+-- COTA takes a carcass out of the Hilton quota only, PROTOCOL out of the Hilton quota and the
+-- European Union: the reason dialog of the chamber check offers them at priorities 1 and 2.
 INSERT INTO korva_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, desclassifica) VALUES
+  (1, 'COTA',     1),
+  (1, 'PROTOCOL', 1),
+  (2, 'PROTOCOL', 1),
   (1, 'CRONOL',   1),
   (3, 'CRONOL',   1),
   (4, 'ACABAM',   0),

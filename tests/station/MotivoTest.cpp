@@ -226,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"ABSCESSO VACINAL", "REBAIXAMENTO POR DES", QStringLiteral("CONTUSÃO / HEMATOMA")}},
         // CHINA: the reasons that also take a carcass down to LISTA GERAL are left out.
         Oferta{"priority_3", 3, {"ACABAM"}, {"ACABAMENTO DE GORDUR"}},
-        // Every reason of the Hilton quota disqualifies further down too.
-        Oferta{"priority_1", 1, {}, {}}),
+        Oferta{"priority_2", 2, {"PROTOCOL"}, {"PROTOCOLO UE INCOMPL"}},
+        Oferta{"priority_1", 1, {"COTA"}, {"COTA HILTON EXCEDIDA"}},
+        // No reason stops at the domestic market.
+        Oferta{"priority_5", 5, {}, {}}),
     [](const ::testing::TestParamInfo<Oferta>& caso) { return std::string(caso.param.nome); });
 
 TEST_F(MotivoTest, TheToolBarTitleAndLargeBoldListAreThoseOfTheStation) {
