@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
         RecusaEndereco{"another_product", "", "", 23, "A", "C01 TRILHO 02",
                        "Já existem 3 Peças do Produto 1001 - CARCAÇA BOVINA MACHO RESFRIADA\n"
                        "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
+        // Band B of a female weighed on band A only, her band B hanging on rail C02 TRILHO 01
+        // (taken as one product only here) while her band A is elsewhere: she counts where band B is.
+        RecusaEndereco{"half_waiting_for_the_scale",
+                       "UPDATE korva_mat.endereco_almoxarifado SET permite_misturar_produtos = 0 "
+                       "WHERE descricao = 'C02 TRILHO 01';;"
+                       "INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, "
+                       "id_especie_gado, id_endereco_almoxarifado, id_endereco_almoxarifado_b) "
+                       "VALUES (901, 2, 250.5, NULL, 4, 7, 6);;"
+                       "UPDATE korva_pec.registro_abate SET id_carcaca_pesagem = 901 "
+                       "WHERE data_abate = current_date AND sequencia_abate = 10",
+                       "", 12, "A", "C02 TRILHO 01",
+                       "Já existem 1 Peças do Produto 1002 - CARCAÇA BOVINA FÊMEA RESFRIADA\n"
+                       "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
         // Refused wherever it goes, mixing allowed or not.
         RecusaEndereco{"species_without_product",
                        "UPDATE korva_pec.especie_gado SET sequencial_produto = NULL WHERE id_especie_gado IN (1, 2)",
