@@ -6,6 +6,7 @@
 #include "DestinoCamara.h"
 #include "Enderecamento.h"
 #include "Estorno.h"
+#include "Graficos.h"
 #include "Gravacao.h"
 #include "Identificacao.h"
 #include "Inicio.h"
@@ -13,6 +14,7 @@
 #include "Ocorrencias.h"
 #include "Paineis.h"
 #include "Pesagem.h"
+#include "Rastreabilidade.h"
 #include "Regras.h"
 #include "forms/ControleMensagem.h"
 #include "forms/Mensagem7.h"
@@ -54,6 +56,8 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     pesagem_ = std::make_unique<Pesagem>(*ctx_);
     destinoCamara_ = std::make_unique<DestinoCamara>(*ctx_);
     estorno_ = std::make_unique<Estorno>(*ctx_);
+    rastreabilidade_ = std::make_unique<Rastreabilidade>(*ctx_);
+    graficos_ = std::make_unique<Graficos>(*ctx_);
     ctx_->identificacao = identificacao_.get();
     ctx_->leitor = leitor_.get();
     ctx_->comandos = comandos_.get();

@@ -34,6 +34,8 @@ class Regras;
 class Pesagem;
 class DestinoCamara;
 class Estorno;
+class Rastreabilidade;
+class Graficos;
 
 class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTela {
     Q_OBJECT
@@ -83,6 +85,8 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Pesagem> pesagem_;
     std::unique_ptr<DestinoCamara> destinoCamara_;
     std::unique_ptr<Estorno> estorno_;
+    std::unique_ptr<Rastreabilidade> rastreabilidade_;
+    std::unique_ptr<Graficos> graficos_;
     Estado estado_ = Estado::Criada;
 };
 

@@ -77,6 +77,9 @@ struct GanchosGravacao {
     std::function<void()> ValidaDestinoCamara = [] {};
     // After the commit: the classification and the rescue weight to the traceability service.
     std::function<void()> EnviaEcotrace = [] {};
+    // After a record is loaded, with the automatic grading API (mode 2): its grade chooses the
+    // quality.
+    std::function<void()> ConsultaQualidadeAutomatica = [] {};
     // After the commit, when labels are printed for this run.
     std::function<void()> ImprimeEtiquetas = [] {};
 };

@@ -378,9 +378,12 @@ void Gravacao::GravaLogAuditoria(const QString& cracha, const QString& idLote, c
 }
 
 void Gravacao::CarregaClassificacaoAutomatica() {
-    // Mode 2 asks the grading service for the quality; that call is made with the station's
-    // other calls to the traceability service.
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    // Mode 2 asks the grading API for the quality.
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 2 && temRegistro(r)) {
+        ctx_.ganchos.ConsultaQualidadeAutomatica();
+        return;
+    }
     if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1 || !temRegistro(r))
         return;
     data::ClientDataSet& qualidades = ctx_.dados.cds_Qualidade;
