@@ -26,23 +26,7 @@ TImprimeEtqClass::TImprimeEtqClass(data::Connection& connection)
       Estacao(session::nomeEstacaoEtiqueta(qEnvironmentVariable("ClientName"), session::nomeComputador())),
       Portas(MapaPortas::daEstacao()),
       connection_(connection),
-      q_SQL(connection),
-      q_campos(connection) {
-    q_campos.sql()
-        << "SELECT R.ORDEM ORDEM_REGISTRO"
-        << "      ,L.ID_LAYOUT_EXP_CAMPO"
-        << "      ,L.ID_LAYOUT_EXP_REGISTRO"
-        << "      ,L.ORDEM"
-        << "      ,L.TIPO"
-        << "      ,L.FORMATO"
-        << "      ,L.TAMANHO"
-        << "      ,L.CONTEUDO"
-        << "      ,L.NOME"
-        << "  FROM KORVA_VEN.LAYOUT_EXP_CAMPO L"
-        << "  JOIN KORVA_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = L.ID_LAYOUT_EXP_REGISTRO"
-        << " WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"
-        << " ORDER BY R.ORDEM, L.ORDEM";
-}
+      q_SQL(connection) {}
 
 TImprimeEtqClass::~TImprimeEtqClass() = default;
 
@@ -108,23 +92,58 @@ bool TImprimeEtqClass::imprimirNovoLayout(BarraProgresso* pGauge, data::Query& p
     return lista.imprimirLayout(connection_, porta, pGauge, layout, Estacao, Portas);
 }
 
-void TImprimeEtqClass::montarCampos() {
-    q_campos.param(QStringLiteral("ID_LAYOUT_EXP")).setInteger(IDLayout);
-    q_campos.open();
-    for (q_campos.first(); !q_campos.eof(); q_campos.next()) {
+void TImprimeEtqClass::montarCampos(data::Connection& connection, int layout, data::Query& layoutAberto,
+                                    QString& tempSql) {
+    data::Query campos(connection);
+    campos.sql() << "SELECT R.ORDEM ORDEM_REGISTRO"
+                 << "      ,L.ID_LAYOUT_EXP_CAMPO"
+                 << "      ,L.ID_LAYOUT_EXP_REGISTRO"
+                 << "      ,L.ORDEM"
+                 << "      ,L.TIPO"
+                 << "      ,L.FORMATO"
+                 << "      ,L.TAMANHO"
+                 << "      ,L.CONTEUDO"
+                 << "      ,L.NOME"
+                 << "  FROM KORVA_VEN.LAYOUT_EXP_CAMPO L"
+                 << "  JOIN KORVA_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = L.ID_LAYOUT_EXP_REGISTRO"
+                 << " WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"
+                 << " ORDER BY R.ORDEM, L.ORDEM";
+    campos.param(QStringLiteral("ID_LAYOUT_EXP")).setInteger(layout);
+    campos.open();
+    for (campos.first(); !campos.eof(); campos.next()) {
         CampoLayout campo;
-        campo.ordemRegistro = q_campos.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString();
-        campo.tipo = q_campos.fieldByName(QStringLiteral("TIPO")).asString();
-        campo.conteudo = q_campos.fieldByName(QStringLiteral("CONTEUDO")).asString();
-        campo.formato = q_campos.fieldByName(QStringLiteral("FORMATO")).asString();
-        campo.tamanho = q_campos.fieldByName(QStringLiteral("TAMANHO")).value();
+        campo.ordemRegistro = campos.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString();
+        campo.tipo = campos.fieldByName(QStringLiteral("TIPO")).asString();
+        campo.conteudo = campos.fieldByName(QStringLiteral("CONTEUDO")).asString();
+        campo.formato = campos.fieldByName(QStringLiteral("FORMATO")).asString();
+        campo.tamanho = campos.fieldByName(QStringLiteral("TAMANHO")).value();
         data::FieldType tipoColuna = data::FieldType::Unknown;
         if (campo.tipo == QLatin1String("V"))
-            tipoColuna = q_SQL.fieldByName(campo.conteudo).type();  // a missing column fails here
+            tipoColuna = layoutAberto.fieldByName(campo.conteudo).type();  // a missing column fails here
         if (const auto expressao = expressaoCampo(campo, tipoColuna))
-            acrescentarColuna(FTempSQL, *expressao);
+            acrescentarColuna(tempSql, *expressao);
     }
-    q_campos.close();
+}
+
+void TImprimeEtqClass::escreverCopias(CanalPorta& canal, data::Query& renderizacao, int copias,
+                                      BarraProgresso* gauge, unsigned long pausaMs) {
+    QStringList colunas;
+    for (int i = 0; i < renderizacao.fieldCount(); ++i)
+        colunas << renderizacao.fieldDef(i).name;
+    for (int copia = 0; copia < copias; ++copia) {
+        AgrupadorLinhas agrupador(colunas);
+        for (renderizacao.first(); !renderizacao.eof(); renderizacao.next()) {
+            QStringList valores;
+            for (int i = 0; i < renderizacao.fieldCount(); ++i)
+                valores << renderizacao.field(i).asString();
+            for (const QString& linha : agrupador.linhasDaLinha(valores))
+                canal.escreverLinha(linha);
+            if (gauge)
+                gauge->avancar();
+        }
+        if (pausaMs > 0)
+            QThread::msleep(pausaMs);
+    }
 }
 
 void TImprimeEtqClass::imprimirListaCampos(BarraProgresso* gauge, LegendaProgresso* legenda,
@@ -136,7 +155,7 @@ void TImprimeEtqClass::imprimirListaCampos(BarraProgresso* gauge, LegendaProgres
 
     q_SQL.open();  // the column types decide how each field renders
     try {
-        montarCampos();
+        montarCampos(connection_, IDLayout, q_SQL, FTempSQL);
     } catch (const std::exception& e) {
         throw ErroEtiqueta(QStringLiteral("Atenção erro ao formatar etiqueta ") + textoDaFalha(e));
     }
@@ -145,27 +164,11 @@ void TImprimeEtqClass::imprimirListaCampos(BarraProgresso* gauge, LegendaProgres
     vincular(q_SQL, codigoBarras, banda, empresa);
     q_SQL.open();
 
-    QStringList colunas;
-    for (int i = 0; i < q_SQL.fieldCount(); ++i)
-        colunas << q_SQL.fieldDef(i).name;
-
     if (legenda)
         legenda->mostrar();
     if (gauge)
         gauge->mostrar(copias);
-    for (int copia = 0; copia < copias; ++copia) {
-        AgrupadorLinhas agrupador(colunas);
-        for (q_SQL.first(); !q_SQL.eof(); q_SQL.next()) {
-            QStringList valores;
-            for (int i = 0; i < q_SQL.fieldCount(); ++i)
-                valores << q_SQL.field(i).asString();
-            for (const QString& linha : agrupador.linhasDaLinha(valores))
-                canal.escreverLinha(linha);
-            if (gauge)
-                gauge->avancar();
-        }
-        QThread::msleep(kPausaEntreCopiasMs);
-    }
+    escreverCopias(canal, q_SQL, copias, gauge, kPausaEntreCopiasMs);
     if (legenda)
         legenda->esconder();
     if (gauge)

@@ -21,6 +21,7 @@
 namespace korva::labels {
 
 class BarraProgresso;
+class CanalPorta;
 class LegendaProgresso;
 
 // One printer of the station.
@@ -62,6 +63,15 @@ class TImprimeEtqClass {
     bool imprimirNovoLayout(BarraProgresso* pGauge, data::Query& prepared, const QString& porta, int layout);
 
     static void registrarUtilizacaoLayout(data::Connection& connection, int layout);
+
+    // Field-list layouts, for whoever renders one: appends to tempSql one padded column per field
+    // of the layout, rendered by the types of the columns of layoutAberto (the layout's own
+    // statement, opened); then writes the rendering statement's rows (opened) copias times
+    // through the open channel, grouped into lines, with pausaMs after each pass.
+    static void montarCampos(data::Connection& connection, int layout, data::Query& layoutAberto,
+                             QString& tempSql);
+    static void escreverCopias(CanalPorta& canal, data::Query& renderizacao, int copias,
+                               BarraProgresso* gauge, unsigned long pausaMs);
     static void registrarImpressao(data::Connection& connection, const QString& codigoBarras, int segundaVia,
                                    int empresa, const QDateTime& dataAbate);
 
@@ -83,12 +93,10 @@ class TImprimeEtqClass {
     void imprimirListaCampos(BarraProgresso* gauge, LegendaProgresso* legenda, const QString& porta,
                              const QString& sqlFiltrado, const QString& codigoBarras, const QString& banda,
                              int empresa, int copias);
-    void montarCampos();
 
     data::Connection& connection_;
     QString FTempSQL;
     data::Query q_SQL;
-    data::Query q_campos;
 };
 
 }  // namespace korva::labels

@@ -6,6 +6,7 @@
 #include "DestinoCamara.h"
 #include "Enderecamento.h"
 #include "Estorno.h"
+#include "Etiquetas.h"
 #include "Graficos.h"
 #include "Gravacao.h"
 #include "Identificacao.h"
@@ -58,6 +59,9 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     estorno_ = std::make_unique<Estorno>(*ctx_);
     rastreabilidade_ = std::make_unique<Rastreabilidade>(*ctx_);
     graficos_ = std::make_unique<Graficos>(*ctx_);
+    etiquetas_ = std::make_unique<Etiquetas>(*ctx_);
+    ctx_->etiquetas = etiquetas_.get();
+    ctx_->graficos = graficos_.get();
     ctx_->identificacao = identificacao_.get();
     ctx_->leitor = leitor_.get();
     ctx_->comandos = comandos_.get();
@@ -131,13 +135,15 @@ void TF_ClassificacaoFinal::ligarEventos() {
 }
 
 bool TF_ClassificacaoFinal::FormKeyDown(QKeyEvent* event) {
-    bool usada = false;
+    // A handler that failed has had the key: it must not reach another action (F9 would record
+    // again).
+    bool usada = true;
     forms::executarProtegido(this, [&] { usada = comandos_->FormKeyDown(event); });
     return usada;
 }
 
 bool TF_ClassificacaoFinal::FormKeyPress(QKeyEvent* event) {
-    bool usada = false;
+    bool usada = true;
     forms::executarProtegido(this, [&] { usada = comandos_->FormKeyPress(event); });
     return usada || TCF_Single_Form7::FormKeyPress(event);
 }

@@ -36,6 +36,7 @@ class DestinoCamara;
 class Estorno;
 class Rastreabilidade;
 class Graficos;
+class Etiquetas;
 
 class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTela {
     Q_OBJECT
@@ -87,6 +88,7 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Estorno> estorno_;
     std::unique_ptr<Rastreabilidade> rastreabilidade_;
     std::unique_ptr<Graficos> graficos_;
+    std::unique_ptr<Etiquetas> etiquetas_;
     Estado estado_ = Estado::Criada;
 };
 

@@ -38,6 +38,8 @@ class Enderecamento;
 class Inicio;
 class Regras;
 class Pesagem;
+class Etiquetas;
+class Graficos;
 
 // Fields of the screen object that more than one concern reads.
 struct EstadoTela {
@@ -107,6 +109,8 @@ struct ContextoEstacao {
     LeitorCracha* leitor = nullptr;
     Comandos* comandos = nullptr;
     Gravacao* gravacao = nullptr;
+    Etiquetas* etiquetas = nullptr;
+    Graficos* graficos = nullptr;
     Paineis* paineis = nullptr;
     Ocorrencias* ocorrencias = nullptr;
     Enderecamento* enderecamento = nullptr;

@@ -186,6 +186,9 @@ void Gravacao::gravar() {
                 ctx_.ganchos.ImprimeEtiquetas();
             } catch (const data::ConnectionError&) {
                 throw;
+            } catch (const data::Abort&) {
+                // The layout check said why. The recording stands, and the screen still gets
+                // ready for the next badge: a code left in the badge field would be read again.
             } catch (const std::exception& erro) {
                 ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
             }
@@ -379,9 +382,11 @@ void Gravacao::GravaLogAuditoria(const QString& cracha, const QString& idLote, c
 
 void Gravacao::CarregaClassificacaoAutomatica() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    // Mode 2 asks the grading API for the quality.
-    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 2 && temRegistro(r)) {
+    // Mode 2 asks the grading API for the quality of the badge read, after every load: with
+    // vSequencia, side 1 for band A and 2 for B or AB, and the slaughter date.
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 2) {
         ctx_.ganchos.ConsultaQualidadeAutomatica();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
     if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1 || !temRegistro(r))

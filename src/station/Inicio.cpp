@@ -4,6 +4,8 @@
 #include "Contexto.h"
 #include "DadosEstacao.h"
 #include "Enderecamento.h"
+#include "Etiquetas.h"
+#include "Graficos.h"
 #include "Identificacao.h"
 #include "LeitorCracha.h"
 #include "Paineis.h"
@@ -89,6 +91,7 @@ bool Inicio::FormShow() {
     }
     // The label graphics and the confirmation sound are set up whatever happened above; the
     // sound is looked for each time it plays.
+    ctx_.graficos->reabrirPacotesLayout();
     return pronta;
 }
 
@@ -171,9 +174,7 @@ void Inicio::passosComErro() {
                               (c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
 
     ctx_.vImpressaoEtq = std::make_unique<labels::TImprimeEtqClass>(ctx_.conexao);
-    ctx_.vImpressaoEtq->IDLayout = p.LAYOUT_ETIQUETA_CLASSIFICACAO;
-    ctx_.vImpressaoEtq->QtdeEtiqueta = p.QUANTIDADE_ETIQUETAS;
-    ctx_.vImpressaoEtq->DataAbate = QDateTime(ctx_.dataAbate(), QTime(0, 0));
+    ctx_.etiquetas->configurarImpressao();
 
     const bool qualidadeManual = p.UTILIZA_CLASS_AUTO_CARCACA == 0;
     c.DBLookupComboBox3->setEnabled(qualidadeManual);

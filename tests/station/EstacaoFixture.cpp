@@ -71,7 +71,8 @@ void EstacaoTest::SetUp() {
     qputenv("TMPDIR", QFile::encodeName(dir_.filePath(QStringLiteral("tmp"))));
     qputenv("KORVA_SOM_OK", QFile::encodeName(dir_.filePath(QStringLiteral("sem-som.wav"))));
     qputenv("KORVA_SOM_ERRO", QFile::encodeName(dir_.filePath(QStringLiteral("sem-som.wav"))));
-    qunsetenv("KORVA_PORTAS");
+    // The printers are files of the test's folder (the reader's port is added when used).
+    escreverPortas({});
 
     sessao_ = std::make_unique<session::TGlobal_Library>();
     const QByteArray texto = QStringLiteral("SERVER NAME=%1\r\nROLE PASSWORD=%2\r\nDEFAULT COMPANY=1\r\n")
@@ -125,13 +126,22 @@ void EstacaoTest::fecharTela() {
     tela_.reset();
 }
 
-void EstacaoTest::usarLeitorSerial() {
+QString EstacaoTest::impressora(int n) const {
+    return dir_.filePath(QStringLiteral("lpt%1").arg(n));
+}
+
+void EstacaoTest::escreverPortas(const QByteArray& outras) {
     const QString ini = dir_.filePath(QStringLiteral("portas.ini"));
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("COM7=" + QFile::encodeName(dir_.filePath(QStringLiteral("leitor"))) + "\n");
+    f.write("LPT1=" + QFile::encodeName(impressora(1)) + "\nLPT2=" + QFile::encodeName(impressora(2)) + "\n" +
+            outras);
     f.close();
     qputenv("KORVA_PORTAS", QFile::encodeName(ini));
+}
+
+void EstacaoTest::usarLeitorSerial() {
+    escreverPortas("COM7=" + QFile::encodeName(dir_.filePath(QStringLiteral("leitor"))) + "\n");
     socat_.start(QStringLiteral("socat"),
                  {QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("leitor")),
                   QStringLiteral("pty,raw,echo=0,link=") + dir_.filePath(QStringLiteral("linha"))});

@@ -58,6 +58,10 @@ class EstacaoTest : public korva::test::DatabaseTest {
     // A socat pty pair mapped as COM7 (reader side) and the workstation set up with a serial
     // reader on it; packets are written on the line's side.
     void usarLeitorSerial();
+    // The file behind printer port LPT1 (n = 1) or LPT2 (n = 2).
+    QString impressora(int n) const;
+    // The station's port map: LPT1 and LPT2 as files, and the lines given.
+    void escreverPortas(const QByteArray& outras);
     void enviarPacote(const QByteArray& bytes);
 
     // dd/mm/yyyy of the database's current date plus dias.

@@ -12,11 +12,12 @@ namespace korva::station::test {
 class GravacaoTest : public EstacaoTest {
   protected:
     // The chamber destination check asks its question as soon as a half lands among halves of
-    // another destination (an age finding of the half itself is enough): it has its own tests,
-    // and is off for the others.
+    // another destination (an age finding of the half itself is enough), and the grading API is
+    // asked for the quality of every half read: both have their own tests, and are off for the
+    // others (the quality is the operator's).
     void SetUp() override {
         EstacaoTest::SetUp();
-        exec("UPDATE korva_pec.parametros SET valida_destino_camara = 0");
+        exec("UPDATE korva_pec.parametros SET valida_destino_camara = 0, utiliza_class_auto_carcaca = 0");
     }
     TF_ClassificacaoFinal& abrir(bool impressaoAutomatica = false) {
         TF_ClassificacaoFinal& t = abrirTela();
