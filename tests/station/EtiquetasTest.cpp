@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -258,6 +259,81 @@ TEST_F(EtiquetasTest, AnInactiveLayoutIsToldAndTheRecordingStands) {
                   "O Layout (1) parametrizado nos Parâmetros de Compra Gado, encontra-se \"Inativo\"!")});
     EXPECT_EQ(registro11("classificado_banda_b").toInt(), 1);
     EXPECT_TRUE(impresso(1).isEmpty());
+}
+
+}  // namespace
+}  // namespace korva::station::test
+
+namespace korva::station::test {
+namespace {
+
+// The blank label's layout field, checked as it is left.
+struct CampoLayout {
+    const char* nome;
+    const char* preparo;
+    const char* valor;
+    bool aceito;
+    const char* descricao;
+    const char* mensagem;  // nullptr: none
+};
+
+void PrintTo(const CampoLayout& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class CampoLayoutTest : public EtiquetasTest, public ::testing::WithParamInterface<CampoLayout> {};
+
+TEST_P(CampoLayoutTest, TheLayoutFieldIsChecked) {
+    const CampoLayout& caso = GetParam();
+    if (*caso.preparo)
+        exec(QString::fromUtf8(caso.preparo));
+    TF_ClassificacaoFinalLayout dialogo(sessao_->DBXConnection);
+    responder = [](QWidget* janela) {
+        if (auto* erro = qobject_cast<QMessageBox*>(janela))
+            erro->accept();
+        else
+            janela->close();
+    };
+    dialogo.edtLayout->setText(QString::fromUtf8(caso.valor));
+    EXPECT_EQ(dialogo.conferirLayout(), caso.aceito);
+    EXPECT_EQ(dialogo.lblDescricao->text(), QString::fromUtf8(caso.descricao));
+    const QStringList esperadas = caso.mensagem ? QStringList{QString::fromUtf8(caso.mensagem)} : QStringList{};
+    EXPECT_EQ(mensagens(), esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Etiquetas, CampoLayoutTest,
+    ::testing::Values(
+        CampoLayout{"empty", "", "", true, "-", nullptr},
+        CampoLayout{"zero", "", "0", true, "-", nullptr},
+        CampoLayout{"active", "", "2", true, "ETIQUETA CLASSIFICAÇÃO CARCAÇA 100X80 (ZPL)", nullptr},
+        CampoLayout{"unknown", "", "99", false, "-", "Layout (99) inexistente! Por favor, verifique!"},
+        CampoLayout{"inactive", "UPDATE korva_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2", "2", false, "-",
+                    "O Layout (2) encontra-se inativo! Por favor, verifique! "}),
+    [](const ::testing::TestParamInfo<CampoLayout>& caso) { return std::string(caso.param.nome); });
+
+// With two printers allowed, "&OK" wants a port.
+TEST_F(EtiquetasTest, TheBlankLabelAsksForThePortWhenThereAreTwo) {
+    TF_ClassificacaoFinalLayout dialogo(sessao_->DBXConnection);
+    dialogo.adicionarPorta(QStringLiteral("LPT1"));
+    dialogo.adicionarPorta(QStringLiteral("LPT2"));
+    responder = [](QWidget* janela) {
+        if (auto* aviso = qobject_cast<QMessageBox*>(janela))
+            aviso->accept();
+    };
+    bool abertoDepoisDoAviso = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        dialogo.B_OK->click();  // no port chosen: told, and the dialog stays
+        QTimer::singleShot(0, &dialogo, [&] {
+            abertoDepoisDoAviso = dialogo.isVisible();
+            dialogo.cmbPorta->setCurrentIndex(1);
+            dialogo.B_OK->click();
+        });
+    });
+    EXPECT_EQ(dialogo.exec(), QDialog::Accepted);
+    EXPECT_TRUE(abertoDepoisDoAviso);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("É necessário informar a porta onde será realizada a impressão.")))
+        << mensagens().join(" | ").toStdString();
 }
 
 }  // namespace
