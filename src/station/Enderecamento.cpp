@@ -138,6 +138,14 @@ void Enderecamento::recarregarEnderecos() {
     ctx_.dados.abrirEnderecos(ctx_.empresa(), ctx_.dataAbate());
 }
 
+void Enderecamento::recarregarEnderecos(const QVariant& manter) {
+    recarregarEnderecos();
+    data::ClientDataSet& lista = ctx_.dados.cds_Endereco;
+    lista.first();
+    if (!manter.isNull())
+        lista.locate(kIdEndereco, manter);
+}
+
 void Enderecamento::reabrirCamara(const QVariant& idEndereco) {
     ctx_.dados.abrirCamara(ctx_.dataAbate(), ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA, idEndereco);
 }

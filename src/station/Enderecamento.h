@@ -16,6 +16,8 @@ class Enderecamento {
 
     // Reload the address list for the company and the slaughter date.
     void recarregarEnderecos();
+    // ... and back on that address when it is still offered (else on the first one).
+    void recarregarEnderecos(const QVariant& manter);
     // Reopen the chamber panel for an address.
     void reabrirCamara(const QVariant& idEndereco);
     // ... for the address list's current row.

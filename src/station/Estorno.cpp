@@ -65,11 +65,8 @@ void Estorno::atualizar() {
     abrirClassificadas();
     data::ClientDataSet& enderecos = d.cds_Endereco;
     if (enderecos.isActive() && !enderecos.isEmpty()) {
-        const QString chave = QStringLiteral("ID_ENDERECO_ALMOXARIFADO");
-        const QVariant endereco = enderecos.fieldByName(chave).value();
-        ctx_.enderecamento->recarregarEnderecos();
-        enderecos.first();
-        enderecos.locate(chave, endereco);
+        ctx_.enderecamento->recarregarEnderecos(
+            enderecos.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
         ctx_.enderecamento->reabrirCamaraAtual();
     }
     d.abrirUltimaClassificacao(ctx_.empresa(), ctx_.dataAbate(), ctx_.estado.FVerificaTerminalDIF);

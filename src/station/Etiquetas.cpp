@@ -127,27 +127,12 @@ void Etiquetas::validarLayoutImpressao() {
     }
 }
 
-void Etiquetas::imprimir(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
-                         const QString& banda) {
+void Etiquetas::imprimirEtiquetas(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
+                                  const QString& banda) {
     validarLayoutImpressao();
     labels::BarraProgressoWidget barra(ctx_.c.Gauge1);
     labels::LegendaWidget legenda(ctx_.c.lblEtiquetas);
-    try {
-        ctx_.vImpressaoEtq->imprimirEtiquetas(&barra, &legenda, codigo, ultima, segundaVia, porta, banda);
-    } catch (const data::ConnectionError&) {
-        throw;
-    } catch (const std::exception& erro) {
-        barra.esconder();
-        legenda.esconder();
-        ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
-    }
-}
-
-void Etiquetas::imprimirAposGravar() {
-    // The recording shows a failure itself; the layout check's abort ends its closing steps.
-    validarLayoutImpressao();
-    labels::BarraProgressoWidget barra(ctx_.c.Gauge1);
-    labels::LegendaWidget legenda(ctx_.c.lblEtiquetas);
+    // The bar and its caption go away on every path, a failure included.
     struct Esconde {
         labels::BarraProgressoWidget& b;
         labels::LegendaWidget& l;
@@ -156,8 +141,25 @@ void Etiquetas::imprimirAposGravar() {
             l.esconder();
         }
     } esconde{barra, legenda};
-    ctx_.vImpressaoEtq->imprimirEtiquetas(&barra, &legenda, ctx_.estado.vCracha, false, 0, QString(),
-                                          ctx_.estado.vBanda);
+    ctx_.vImpressaoEtq->imprimirEtiquetas(&barra, &legenda, codigo, ultima, segundaVia, porta, banda);
+}
+
+void Etiquetas::imprimir(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
+                         const QString& banda) {
+    try {
+        imprimirEtiquetas(codigo, ultima, segundaVia, porta, banda);
+    } catch (const data::ConnectionError&) {
+        throw;
+    } catch (const data::Abort&) {
+        throw;
+    } catch (const std::exception& erro) {
+        ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
+    }
+}
+
+void Etiquetas::imprimirAposGravar() {
+    // The recording shows a failure itself.
+    imprimirEtiquetas(ctx_.estado.vCracha, false, 0, QString(), ctx_.estado.vBanda);
 }
 
 void Etiquetas::B_UltimaEtiquetaClick() {

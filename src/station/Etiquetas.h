@@ -30,7 +30,10 @@ class Etiquetas {
     double layout_impressao = 0;
 
   private:
-    // An engine print; its failure is shown at font size 12 and the station goes on.
+    // An engine print after the layout checks, with the progress bar and its caption.
+    void imprimirEtiquetas(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
+                           const QString& banda);
+    // ... whose failure is shown at font size 12; the station goes on.
     void imprimir(const QString& codigo, bool ultima, int segundaVia, const QString& porta, const QString& banda);
 
     ContextoEstacao& ctx_;

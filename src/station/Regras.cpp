@@ -363,12 +363,8 @@ void Regras::conferirCapacidadeCamara() {
     if (restante > 0)
         return;
     ctx_.MostraMensagem(QStringLiteral("Capacidade da Câmara Esgotada! "), 18);
-    data::ClientDataSet& enderecos = ctx_.dados.cds_Endereco;
-    ctx_.enderecamento->recarregarEnderecos();
-    enderecos.first();
     const QVariant endereco = ctx_.estado.vEndereco;
-    if (!endereco.isNull())
-        enderecos.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco);
+    ctx_.enderecamento->recarregarEnderecos(endereco);
     if (!c.DBEditEnderecamento->text().isEmpty())
         ctx_.enderecamento->reabrirCamara(endereco);
     ContextoEstacao::focar(c.DBEditEnderecamento);

@@ -18,10 +18,6 @@ class EnderecamentoTest : public GravacaoTest {
         GravacaoTest::SetUp();
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
     }
-    void preparar(const char* sql) {
-        for (const QString& s : QString::fromUtf8(sql).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
-            exec(s);
-    }
     // The descriptions the address list offers, in its order (the current row stays).
     QStringList enderecos(TF_ClassificacaoFinal& t) {
         QStringList lista;

@@ -77,8 +77,7 @@ void PrintTo(const Candidata& c, std::ostream* os) {
 class CandidataTest : public EstornoTest, public ::testing::WithParamInterface<Candidata> {};
 
 TEST_P(CandidataTest, TheNewestHalfOfThisStationNotWeighedIsUndone) {
-    for (const QString& sql : QString::fromUtf8(GetParam().preparo).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
-        exec(sql);
+    preparar(GetParam().preparo);
     responderEstorno(true);
     TF_ClassificacaoFinal& t = abrir();
     const QString alvo = QString::fromUtf8(GetParam().estornada);

@@ -26,6 +26,11 @@ class GravacaoTest : public EstacaoTest {
         EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
         return t;
     }
+    // Runs the statements, apart by ";;".
+    void preparar(const char* sql) {
+        for (const QString& s : QString::fromUtf8(sql).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+            exec(s);
+    }
     // Reads a label on the keyboard path, as the USB reader types it.
     void ler(TF_ClassificacaoFinal& t, const QString& codigo) {
         t.EditCracha->setFocus();

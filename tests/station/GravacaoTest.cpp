@@ -149,8 +149,7 @@ class GravacaoRecusaTest : public GravacaoTest, public ::testing::WithParamInter
 
 TEST_P(GravacaoRecusaTest, TheRunIsRolledBackAndTheMessageShown) {
     const Recusa& caso = GetParam();
-    for (const QString& sql : QString::fromUtf8(caso.preparo).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
-        exec(sql);
+    preparar(caso.preparo);
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo(QStringLiteral("01%1").arg(caso.sequencia), 0, QLatin1String(caso.banda)));
     ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
