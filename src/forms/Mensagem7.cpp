@@ -4,11 +4,16 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace korva::forms {
+
+// Every message shown goes to the log as well (category korva.mensagem, info level), so a
+// plant's journal tells what the operators were told.
+Q_LOGGING_CATEGORY(lcMensagem, "korva.mensagem", QtInfoMsg)
 
 namespace {
 
@@ -119,6 +124,12 @@ TF_Mensagem7::TF_Mensagem7(QWidget* owner) : QDialog(owner) {
 TF_Mensagem7::~TF_Mensagem7() = default;
 
 void TF_Mensagem7::showEvent(QShowEvent* event) {
+    QStringList textos;
+    for (const QLabel* rotulo : {Panel1, lblMensagem, lblMensagem2})
+        if (rotulo->isVisibleTo(this) && !rotulo->text().trimmed().isEmpty())
+            textos << rotulo->text().simplified();
+    if (!textos.isEmpty())
+        qCInfo(lcMensagem).noquote() << textos.join(QLatin1Char(' '));
     PlayerErro.tocar();
     ComboBox1->setCurrentIndex(0);
     ComboBox1->move(535, 40);

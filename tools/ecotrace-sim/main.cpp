@@ -1,6 +1,6 @@
-// ecotrace-sim: the loopback traceability service for the demo.
+// korva-ecotrace-sim: the loopback traceability service for the demo.
 //
-//   ecotrace-sim [--host 127.0.0.1] [--port 8089] [--cnpj N] [--email E] [--senha S] [--quiet]
+//   korva-ecotrace-sim [--host 127.0.0.1] [--port 8089 (0: any free port)] [--cnpj N] [--email E] [--senha S] [--quiet]
 //
 // Prints one line per request received (passwords masked) until it is stopped (Ctrl+C).
 // Scripting over HTTP, on the same port:
@@ -21,6 +21,13 @@
 #include <iostream>
 #include <string>
 
+namespace {
+const char* const kUso =
+    "uso: korva-ecotrace-sim [--host H] [--port N] [--cnpj N] [--email E] [--senha S] [--quiet]\n"
+    "Serviço de rastreabilidade simulado (EcoTrace) no endereço local; --port 0 escolhe uma porta livre.\n"
+    "Escreve uma linha por requisição recebida; GET /_sim/requisicoes devolve as requisições em JSON.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
     korva::ecotrace_sim::Conta conta;
     std::string host = "127.0.0.1";
@@ -30,7 +37,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto valor = [&]() -> std::string {
             if (i + 1 >= argc) {
-                std::cerr << "ecotrace-sim: falta o valor de " << a << '\n';
+                std::cerr << "korva-ecotrace-sim: falta o valor de " << a << '\n';
                 std::exit(2);
             }
             return argv[++i];
@@ -47,9 +54,11 @@ int main(int argc, char** argv) {
             conta.senha = valor();
         else if (a == "--quiet")
             eco = false;
-        else {
-            std::cerr
-                << "uso: ecotrace-sim [--host H] [--port N] [--cnpj N] [--email E] [--senha S] [--quiet]\n";
+        else if (a == "--help" || a == "-h") {
+            std::cout << kUso;
+            return 0;
+        } else {
+            std::cerr << kUso;
             return 2;
         }
     }
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << '\n';
         return 1;
     }
-    std::cout << "ecotrace-sim: ouvindo em " << simulador.urlBase() << std::endl;
+    std::cout << "korva-ecotrace-sim: ouvindo em " << simulador.urlBase() << std::endl;
     int sinal = 0;
     sigwait(&sinais, &sinal);
     simulador.parar();
