@@ -8,6 +8,7 @@
 #include "Gravacao.h"
 #include "Ocorrencias.h"
 #include "forms/DBEdit.h"
+#include "forms/DBLookupComboBox.h"
 #include "forms/Protegido.h"
 #include "session/Consultas.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace korva::station {
 
@@ -103,6 +105,8 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
             return;
         }
         if (!registroCarregado(ctx_.dados)) {
+            // Logged as the keyboard path logs it: every reading that found nothing leaves a trace.
+            ctx_.gravacao->GravaLogAuditoria(filtrado, QString(), QString());
             ctx_.aviso(kNaoEncontrado);
             ContextoEstacao::focar(c.EditCracha);
             return;
@@ -203,6 +207,14 @@ void Identificacao::carregarRegistro(const QString& cracha) {
         d.abrirEspeciesDoRegistro(1);
         d.abrirIdades(d.cds_Registro.fieldByName(QStringLiteral("ID_ESPECIE")).value());
     }
+    // Reloading the species reloads the age bands on their first row. The band offered is the
+    // animal's own, as the first control point saw it, when it has one: a half the reader
+    // records at once must not take a band nobody chose (and an age-document finding with it).
+    if (ctx_.c.pnlIdade->isVisibleTo(&ctx_.janela) && registroCarregado(d)) {
+        const QVariant idade = d.cds_Registro.fieldByName(QStringLiteral("ID_IDADE")).value();
+        if (!idade.isNull())
+            ctx_.c.cmbIdade->setKeyValue(idade);
+    }
     ctx_.gravacao->CarregaClassificacaoAutomatica();
 }
 
@@ -216,15 +228,33 @@ void Identificacao::CarregaEspeciesLote() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// The list whose first row was classified last (same second: the later sequence, then band B);
+// null when both are empty.
+data::DataSet* maisRecente(data::DataSet& naoPesadas, data::DataSet& pesadas) {
+    if (naoPesadas.isEmpty() || pesadas.isEmpty())
+        return naoPesadas.isEmpty() ? (pesadas.isEmpty() ? nullptr : &pesadas) : &naoPesadas;
+    naoPesadas.first();
+    pesadas.first();
+    auto chave = [](data::DataSet& lista) {
+        return std::make_tuple(lista.fieldByName(QStringLiteral("DATA_CLASSIFICACAO")).asDateTime(),
+                               lista.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asFloat(),
+                               lista.fieldByName(QStringLiteral("BANDA")).asString());
+    };
+    return chave(pesadas) > chave(naoPesadas) ? &pesadas : &naoPesadas;
+}
+
+}  // namespace
+
 void Identificacao::ValidaOrdemBandas() {
     DadosEstacao& d = ctx_.dados;
     const bool dif = ctx_.estado.FVerificaTerminalDIF;
     d.abrirCarcacasClassificadas(ctx_.empresa(), ctx_.dataAbate(), dif, ctx_.porBanda());
-    data::DataSet* ultima = &d.CDS_CarcacasClassificadas;
-    if (ultima->isEmpty()) {
-        d.abrirUltimaCarcacaPesada(ctx_.empresa(), ctx_.dataAbate(), dif, ctx_.porBanda());
-        ultima = d.Q_UltimaCaracaPesada.isEmpty() ? nullptr : &d.Q_UltimaCaracaPesada;
-    }
+    d.abrirUltimaCarcacaPesada(ctx_.empresa(), ctx_.dataAbate(), dif, ctx_.porBanda());
+    // The newest half classified, weighed or not: a half whose weighing was waiting for it is
+    // weighed as it is classified, and its band B must still be the next reading.
+    data::DataSet* ultima = maisRecente(d.CDS_CarcacasClassificadas, d.Q_UltimaCaracaPesada);
     const bool lendoB = ctx_.estado.vBanda == QLatin1String("B");
     if (!ultima) {
         if (lendoB)
