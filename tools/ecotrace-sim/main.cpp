@@ -2,7 +2,8 @@
 //
 //   korva-ecotrace-sim [--host 127.0.0.1] [--port 8089 (0: any free port)] [--cnpj N] [--email E] [--senha S] [--quiet]
 //
-// Prints one line per request received (passwords masked) until it is stopped (Ctrl+C).
+// Prints one line per request received (passwords masked) until it is stopped (Ctrl+C or
+// SIGTERM), then the number of requests per method and path.
 // Scripting over HTTP, on the same port:
 //   GET    /_sim/requisicoes        the requests received, as JSON
 //   DELETE /_sim/requisicoes        forgets them
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 
 namespace {
@@ -82,5 +84,14 @@ int main(int argc, char** argv) {
     int sinal = 0;
     sigwait(&sinais, &sinal);
     simulador.parar();
+    // What was received, per method and path, for whoever started the simulator.
+    std::map<std::string, int> porCaminho;
+    const auto recebidas = simulador.requisicoes();
+    for (const auto& r : recebidas)
+        ++porCaminho[r.metodo + " " + r.caminho];
+    std::cout << "korva-ecotrace-sim: " << recebidas.size() << " requisições recebidas\n";
+    for (const auto& [caminho, quantas] : porCaminho)
+        std::cout << "  " << quantas << "  " << caminho << '\n';
+    std::cout.flush();
     return 0;
 }

@@ -1,0 +1,173 @@
+# The demo's running line, sourced by scripts/demo (bash).
+#
+# linha_preparar   points the demo plant at a traceability simulator of its own and turns the
+#                  classification workstation's serial reader on (korva-line-sim's pty as COM1);
+# linha_roteiro    writes the stream of reader packets: the day's halves still to classify, in
+#                  order, mixed with what a kill floor also sends (a label of another day, an
+#                  unknown badge, a half read twice, a command code), paced at the beat, and
+#                  XALTS at the end, which closes the station;
+# linha_resumo     prints what the run did: halves classified, messages shown, labels written,
+#                  requests the simulator received;
+# linha_encerrar   stops what linha_preparar started and gives the workstation its reader back.
+#
+# Needs from scripts/demo: build, demo_dir, the cluster's socket folder and port (run, port) and
+# the superuser's password in $senha_superusuario (never exported to the station).
+
+linha_psql() {
+  PGHOST=$run PGPORT=$port PGUSER=postgres PGPASSWORD=$senha_superusuario psql -X -q -d korva_demo -v ON_ERROR_STOP=1 "$@"
+}
+
+linha_preparar() {
+  linha_dir="$demo_dir/linha"
+  rm -rf "$linha_dir"
+  mkdir -p "$linha_dir" "$demo_dir/impressoras"
+  # The printers take a stream, as a real one does: the station writes each job to a pipe and
+  # whatever it prints is kept, job after job, in the demo folder's printer files.
+  local lpt
+  linha_pids_impressoras=()
+  for lpt in lpt1 lpt2; do
+    : >"$demo_dir/impressoras/$lpt"
+    mkfifo "$linha_dir/$lpt"
+    # Opened for reading and writing, the pipe never ends between the station's jobs.
+    cat 0<>"$linha_dir/$lpt" >>"$demo_dir/impressoras/$lpt" &
+    linha_pids_impressoras+=($!)
+  done
+
+  # The classification workstation (the demo's first row) with its serial reader.
+  linha_estacao=$(linha_psql -tAc "SELECT estacao FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
+  linha_leitor_antes=$(linha_psql -tAc "SELECT tipo_leitor FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
+  linha_psql -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S' WHERE id_parametro_balanca = 1"
+  export ClientName=$linha_estacao
+
+  # The traceability service: a simulator on a free loopback port, the registry pointed at it.
+  "$build/bin/korva-ecotrace-sim" --port 0 --quiet >"$linha_dir/ecotrace.log" 2>&1 &
+  linha_pid_sim=$!
+  local url="" i
+  for i in $(seq 1 50); do
+    url=$(sed -n 's/^korva-ecotrace-sim: ouvindo em //p' "$linha_dir/ecotrace.log")
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || { echo "O simulador de rastreabilidade não abriu: $linha_dir/ecotrace.log" >&2; return 1; }
+  local antes
+  antes=$(linha_psql -tAc "SELECT url FROM korva_mat.integracao_api WHERE id_integracao_api = 1")
+  linha_psql -v antes="$antes" -v depois="$url" <<'SQL'
+UPDATE korva_mat.integracao_api SET url = :'depois' WHERE url = :'antes';
+UPDATE korva_mat.integracao_recurso
+   SET stored_procedure = :'depois' || substr(stored_procedure, length(:'antes') + 1)
+ WHERE left(stored_procedure, length(:'antes')) = :'antes';
+SQL
+  echo "Rastreabilidade: simulador em $url (requisições em $url/_sim/requisicoes)."
+
+  # The day's state before the run, to tell what the run classified.
+  linha_classificadas_antes=$(linha_contar_classificadas)
+
+  # The reader: the simulator's pty linked where the port map says COM1 is.
+  printf 'COM1=%s\nLPT1=%s\nLPT2=%s\n' "$linha_dir/leitor" "$linha_dir/lpt1" "$linha_dir/lpt2" \
+    >"$linha_dir/portas.ini"
+  export KORVA_PORTAS="$linha_dir/portas.ini"
+  mkfifo "$linha_dir/pacotes"
+  "$build/bin/korva-line-sim" --link "$linha_dir/leitor" <"$linha_dir/pacotes" >"$linha_dir/leitor.log" 2>&1 &
+  linha_pid_leitor=$!
+  for i in $(seq 1 50); do
+    [ -e "$linha_dir/leitor" ] && break
+    sleep 0.1
+  done
+  # Holds the fifo open for writing until the stream ends, so the simulator reads to the end.
+  exec {linha_fd}>"$linha_dir/pacotes"
+}
+
+# Halves of today's company 1 records classified so far (band B counts in per-band mode).
+linha_contar_classificadas() {
+  linha_psql -tAc "SELECT COALESCE(sum(classificado + CASE WHEN p.utiliza_desclassificacao_banda = 1
+                                                          THEN classificado_banda_b ELSE 0 END), 0)
+                     FROM korva_pec.registro_abate r
+                     JOIN korva_pec.parametros p ON p.codigo_empresa = r.codigo_empresa
+                    WHERE r.codigo_empresa = 1
+                      AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)"
+}
+
+# The halves still to classify, in the order the line brings them: "0112 A", "0112 B", ...
+linha_meias_pendentes() {
+  linha_psql -tA -F ' ' -c "
+    SELECT left(r.cracha, 4), b.banda
+      FROM korva_pec.registro_abate r
+      JOIN korva_pec.parametros p ON p.codigo_empresa = r.codigo_empresa
+      CROSS JOIN LATERAL (VALUES ('A', r.classificado),
+                                 ('B', CASE WHEN p.utiliza_desclassificacao_banda = 1
+                                            THEN r.classificado_banda_b ELSE 1 END)) AS b(banda, feito)
+     WHERE r.codigo_empresa = 1
+       AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)
+       AND COALESCE(b.feito, 0) = 0
+     ORDER BY r.sequencia_abate, b.banda"
+}
+
+# Writes the packets to the reader, one per beat (seconds), at most $2 halves (0: all).
+linha_roteiro() {
+  local ritmo=$1 limite=$2 dia ontem n=0 cracha banda anterior=""
+  dia=$(linha_psql -tAc "SELECT to_char(max(data_abate), 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
+  ontem=$(linha_psql -tAc "SELECT to_char(max(data_abate)::date - 1, 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
+  local -a meias
+  mapfile -t meias < <(linha_meias_pendentes)
+  if [ ${#meias[@]} -eq 0 ]; then
+    echo "Todas as meias carcaças do dia já foram classificadas: scripts/demo --reset traz a planta de volta." >&2
+  fi
+  sleep 3  # the station opening
+  enviar() { printf '%s\n' "$1" >&"$linha_fd"; sleep "$ritmo"; }
+  for meia in "${meias[@]}"; do
+    [ "$limite" -gt 0 ] && [ "$n" -ge "$limite" ] && break
+    read -r cracha banda <<<"$meia"
+    case $n in
+      2) enviar "$cracha$ontem$banda" ;;        # a label of another slaughter day
+      5) enviar "0999$dia$banda" ;;             # a badge the day does not have
+      8) [ -n "$anterior" ] && enviar "$anterior" ;;  # the half just classified, read again
+      11) enviar "XALTU" ;;                     # the last labels printed again
+    esac
+    enviar "$cracha$dia$banda"
+    anterior="$cracha$dia$banda"
+    n=$((n + 1))
+  done
+  enviar "XALTS"
+}
+
+linha_resumo() {
+  local depois
+  depois=$(linha_contar_classificadas)
+  echo
+  echo "Resumo da linha:"
+  echo "  Meias carcaças classificadas nesta execução: $((depois - linha_classificadas_antes))"
+  echo "  Mensagens mostradas ao operador:"
+  if grep -q '^korva.mensagem: ' "$linha_dir/estacao.log" 2>/dev/null; then
+    sed -n 's/^korva.mensagem: //p' "$linha_dir/estacao.log" | sort | uniq -c | sort -rn | sed 's/^/   /'
+  else
+    echo "    nenhuma"
+  fi
+  echo "  Etiquetas:"
+  local f
+  for f in "$demo_dir/impressoras/lpt1" "$demo_dir/impressoras/lpt2"; do
+    [ -f "$f" ] || continue
+    printf '    %s: %s bytes, %s etiquetas\n' "$f" "$(stat -c %s "$f")" "$(grep -c '\^XZ' "$f" || true)"
+  done
+}
+
+linha_encerrar() {
+  [ -n "${linha_fd:-}" ] && exec {linha_fd}>&- 2>/dev/null
+  linha_fd=""
+  if [ -n "${linha_pid_leitor:-}" ]; then
+    kill "$linha_pid_leitor" 2>/dev/null; wait "$linha_pid_leitor" 2>/dev/null
+  fi
+  if [ -n "${linha_pid_sim:-}" ]; then
+    kill -TERM "$linha_pid_sim" 2>/dev/null; wait "$linha_pid_sim" 2>/dev/null
+    echo "  Rastreabilidade:"
+    sed -n '/requisições recebidas/,$p' "$linha_dir/ecotrace.log" | sed 's/^korva-ecotrace-sim: /  /; s/^/  /'
+  fi
+  linha_pid_leitor=""
+  linha_pid_sim=""
+  local p
+  for p in "${linha_pids_impressoras[@]}"; do kill "$p" 2>/dev/null; done
+  linha_pids_impressoras=()
+  if [ -n "${linha_leitor_antes:-}" ]; then
+    linha_psql -v t="$linha_leitor_antes" -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = :'t' WHERE id_parametro_balanca = 1" || true
+    linha_leitor_antes=""
+  fi
+}
