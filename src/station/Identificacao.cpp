@@ -160,6 +160,9 @@ void Identificacao::executarCodigoValor(const QString& cracha) {
 void Identificacao::lerDoTeclado() {
     Ocupado ocupado(ctx_);
     ControlesTela& c = ctx_.c;
+    // The reading is whole: the USB reader's timer, there to empty a half-read code, must not
+    // fire later, in the middle of the next reading.
+    c.TimerLeitorUSB->stop();
     if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0 && !c.CheckBoxManual->isChecked())
         return;
     const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);

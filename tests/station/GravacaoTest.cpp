@@ -337,9 +337,9 @@ TEST_F(DocumentoIdadeTest, ChronologyBrokenTwiceLeavesOneRowForTheReason) {
 // Lot 3188's first band A readings take weighings 7 and 8 in turn; band B of the first takes 7
 // again and keeps its band A typification; band B of the second is not weighed yet.
 TEST_F(GravacaoTest, TheLotsFirstBandAReadingsTakeWeighings7And8) {
-    // No labels here: the pauses between printed copies let the USB reader's timer act on the
-    // badge field before F9, which is not what this test is about.
-    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, local_imp_etq_rastreabilidade = 1");
+    // With the labels printed: the pauses between copies are longer than the USB reader's timer,
+    // which must not empty the next reading's code.
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
     TF_ClassificacaoFinal& t = abrir();
     gravar(t, codigo("0123", 0, "A"));
     ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
