@@ -20,6 +20,9 @@ using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 void ignoreNotice(void*, const char*) {}
 
+const QString kTransacaoPerdida =
+    QStringLiteral("A conexão com o banco de dados caiu no meio da transação: nada dela foi gravado.");
+
 QString trimmedMessage(const char* text) {
     return QString::fromUtf8(text).trimmed();
 }
@@ -33,6 +36,14 @@ bool looksLikeConnectionString(const QString& server) {
 
 struct Connection::Handle {
     ConnPtr conn;
+    // The link broke under a statement (the server went away or ended the session): the next
+    // statement opens the connection again, with the same settings and set-up.
+    bool lost = false;
+    // Between BEGIN and its COMMIT or ROLLBACK, as the caller sees it. A transaction whose link
+    // broke is gone on the server; until the caller ends it, nothing runs (a statement on a new
+    // connection would be written on its own, outside the transaction).
+    bool transaction = false;
+    bool reconnecting = false;  // open() called by the next statement after a broken link
 };
 
 Connection::Connection() : handle_(std::make_unique<Handle>()) {}
@@ -98,6 +109,32 @@ void Connection::open() {
 
 void Connection::close() noexcept {
     handle_->conn.reset();
+    handle_->lost = false;
+    handle_->transaction = false;
+}
+
+void Connection::reconnect() {
+    handle_->lost = false;
+    struct Reabrindo {
+        bool& flag;
+        explicit Reabrindo(bool& f) : flag(f) { flag = true; }
+        ~Reabrindo() { flag = false; }
+    } reabrindo{handle_->reconnecting};
+    try {
+        open();
+    } catch (const DatabaseError& e) {
+        handle_->lost = true;
+        throw ConnectionError(QStringLiteral("Sem conexão com o banco de dados: ") + e.message(),
+                              QStringLiteral("08001"));
+    }
+}
+
+bool Connection::lost() const {
+    return handle_->lost;
+}
+
+bool Connection::reconnecting() const {
+    return handle_->reconnecting;
 }
 
 bool Connection::isOpen() const {
@@ -112,12 +149,18 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::startTransaction() {
-    if (inTransaction())
+    if (inTransaction() || handle_->transaction)
         throw DatabaseError(QStringLiteral("Já existe uma transação aberta nesta conexão."));
     execute(QStringLiteral("BEGIN"));
+    handle_->transaction = true;
 }
 
 void Connection::commit() {
+    if (handle_->transaction && handle_->lost) {
+        handle_->transaction = false;
+        throw ConnectionError(kTransacaoPerdida, QStringLiteral("08006"));
+    }
+    handle_->transaction = false;
     const bool failedBefore = handle_->conn && PQtransactionStatus(handle_->conn.get()) == PQTRANS_INERROR;
     execute(QStringLiteral("COMMIT"));
     // A transaction that an earlier error aborted ends in ROLLBACK: never report that as a commit.
@@ -128,11 +171,18 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
-    if (inTransaction())
+    // A broken link took the transaction with it: there is nothing left to undo.
+    handle_->transaction = false;
+    if (!handle_->lost && inTransaction())
         execute(QStringLiteral("ROLLBACK"));
 }
 
 ResultSet Connection::execute(const QString& sql, const ParamList& params) {
+    if (handle_->lost) {
+        if (handle_->transaction)
+            throw ConnectionError(kTransacaoPerdida, QStringLiteral("08006"), sql);
+        reconnect();
+    }
     if (!handle_->conn)
         throw ConnectionError(QStringLiteral("A conexão com o banco de dados não está aberta."),
                               QStringLiteral("08003"), sql);
@@ -155,8 +205,10 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         const char* primary = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         const char* detail = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_DETAIL) : nullptr;
         const QString message = primary ? trimmedMessage(primary) : trimmedMessage(PQerrorMessage(conn));
-        if (PQstatus(conn) != CONNECTION_OK)
+        if (PQstatus(conn) != CONNECTION_OK) {
+            handle_->lost = true;
             throw ConnectionError(message, QStringLiteral("08006"), sql);
+        }
         throwDatabaseError(message, state ? QString::fromLatin1(state) : QString(), sql,
                            detail ? trimmedMessage(detail) : QString());
     }

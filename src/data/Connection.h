@@ -52,6 +52,17 @@ class Connection {
     void close() noexcept;
     bool isOpen() const;
 
+    // The link broke under a statement. The next statement outside a transaction opens the
+    // connection again (the after-connect set-up runs again) and, when that fails, throws
+    // ConnectionError and stays lost, so every later statement tries again. Inside a transaction
+    // every statement and the commit throw ConnectionError until the caller rolls back (the
+    // server has already dropped the transaction). A failed statement is never run again: it may
+    // have been done before the link broke.
+    bool lost() const;
+    // True while such a statement opens the connection again (the after-connect hook may restore
+    // what the session had, rather than start afresh).
+    bool reconnecting() const;
+
     void startTransaction();
     void commit();
     void rollback();
@@ -65,6 +76,8 @@ class Connection {
     ResultSet execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params);
 
   private:
+    void reconnect();
+
     struct Handle;
     std::unique_ptr<Handle> handle_;
     ConnectionSettings settings_;

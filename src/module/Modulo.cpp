@@ -65,7 +65,7 @@ void Modulo::DBSyncXE(const char* settingsText) {
 }
 
 void Modulo::SetEmpresa(double empresa) {
-    session::definirEmpresa(sessao().DBXConnection, empresa);
+    sessao().definirEmpresa(empresa);
 }
 
 void Modulo::Ex_F_ClassificacaoFinal(bool modal) {

@@ -28,6 +28,11 @@ void TGlobal_Library::conectar(const ConnectionSettingsText& settings) {
     DBXConnection.open();
 }
 
+void TGlobal_Library::definirEmpresa(double empresa) {
+    session::definirEmpresa(DBXConnection, empresa);
+    empresaDefinida_ = empresa;
+}
+
 void TGlobal_Library::configurarSessao(data::Connection& connection) {
     // 1. The role KORVA_USER, identified by its password. The login is no member of it: the
     //    server makes the session KORVA_USER only for a right answer to a single-use challenge,
@@ -39,9 +44,12 @@ void TGlobal_Library::configurarSessao(data::Connection& connection) {
     data::Query q(connection);
     q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
     q.execSql();
-    // 3. The company of "DEFAULT COMPANY".
+    // 3. The company of "DEFAULT COMPANY"; when the link broke and the connection is opened again
+    //    by itself, the one the host had set since, so the session goes on as it was.
+    if (!connection.reconnecting())
+        empresaDefinida_.reset();
     q.setSql(QStringLiteral("SELECT korva.pkg_korva_set_empresa(:empresa)"));
-    q.param("empresa").setFloat(companyFromText(defaultCompany_));
+    q.param("empresa").setFloat(empresaDefinida_ ? *empresaDefinida_ : companyFromText(defaultCompany_));
     q.execSql();
 }
 

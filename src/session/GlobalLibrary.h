@@ -30,6 +30,11 @@ class TGlobal_Library : public QObject {
     // The "DEFAULT COMPANY" connection parameter, re-applied on every connect.
     const std::optional<QString>& defaultCompany() const { return defaultCompany_; }
 
+    // Makes the company current (the host's SetEmpresa) and keeps it for the session: a
+    // connection opened again by itself after its link broke comes back with it (an open by the
+    // host starts again from "DEFAULT COMPANY").
+    void definirEmpresa(double empresa);
+
   private:
     void configurarSessao(data::Connection& connection);
     // Answers the server's challenge with the role password; true when the session is now
@@ -39,6 +44,7 @@ class TGlobal_Library : public QObject {
     static constexpr int kIteracoesMaximas = 1000000;
 
     std::optional<QString> defaultCompany_;
+    std::optional<double> empresaDefinida_;  // by SetEmpresa, after connecting
     QString rolePassword_;  // never logged or shown
 };
 

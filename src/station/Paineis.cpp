@@ -4,6 +4,7 @@
 #include "DadosEstacao.h"
 #include "Identificacao.h"
 #include "Ocorrencias.h"
+#include "data/DatabaseError.h"
 #include "forms/DBGrid.h"
 #include "forms/DBLookupComboBox.h"
 #include "session/Consultas.h"
@@ -81,8 +82,16 @@ void Paineis::TimerClassificadosTimer() {
     data::ClientDataSet& lista = ctx_.dados.CDS_CarcacasClassificadas;
     const QVariant lembrada =
         lista.isActive() && !lista.isEmpty() ? lista.fieldByName(kSequencia).value() : QVariant(0);
-    ctx_.dados.abrirCarcacasClassificadas(ctx_.empresa(), ctx_.dataAbate(), ctx_.estado.FVerificaTerminalDIF,
-                                          ctx_.porBanda());
+    try {
+        ctx_.dados.abrirCarcacasClassificadas(ctx_.empresa(), ctx_.dataAbate(),
+                                              ctx_.estado.FVerificaTerminalDIF, ctx_.porBanda());
+    } catch (const data::ConnectionError&) {
+        if (quedaAvisada_)
+            return;
+        quedaAvisada_ = true;
+        throw;
+    }
+    quedaAvisada_ = false;
     if (!lista.isEmpty() && !data::sameValue(lista.fieldByName(kSequencia).value(), lembrada))
         lista.locate(kSequencia, lembrada);
 }

@@ -3,6 +3,8 @@
 #include "data/Query.h"
 #include "support/TestDatabase.h"
 
+#include <QThread>
+
 namespace korva::data {
 namespace {
 
@@ -64,6 +66,91 @@ TEST_F(ConnectionTest, AfterConnectRunsOnEveryOpenAndItsFailureFailsTheOpen) {
     c.setAfterConnect([](Connection& conn) { conn.execute("SELECT 1/0"); });
     EXPECT_THROW(c.open(), DatabaseError);
     EXPECT_FALSE(c.isOpen());
+}
+
+// The server ends the session under the connection, as a restart or a DBA would.
+class QuedaDeConexaoTest : public ConnectionTest {
+  protected:
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        c_.setSettings(database_->settings());
+        c_.setAfterConnect([this](Connection& conn) {
+            ++preparos_;
+            conn.execute("SELECT set_config('korva.sessao', 'pronta', false)");
+        });
+        c_.open();
+    }
+    void derrubar() {
+        const QVariant pid = c_.execute("SELECT pg_backend_pid()").rows[0][0];
+        connection_.execute("SELECT pg_terminate_backend(:PID::integer)", {{"PID", pid}});
+        // The server takes a moment to end it.
+        for (int i = 0; i < 100; ++i) {
+            const ResultSet r =
+                connection_.execute("SELECT count(*) FROM pg_stat_activity WHERE pid = :PID::integer", {{"PID", pid}});
+            if (r.rows[0][0].toInt() == 0)
+                break;
+            QThread::msleep(20);
+        }
+    }
+    QString sessao() {
+        return c_.execute("SELECT current_setting('korva.sessao', true)").rows[0][0].toString();
+    }
+    Connection c_;
+    int preparos_ = 0;
+};
+
+TEST_F(QuedaDeConexaoTest, TheStatementThatMeetsTheBreakFailsAndTheNextOneReconnectsWithItsSetUp) {
+    derrubar();
+    EXPECT_THROW(c_.execute("SELECT 1"), ConnectionError);
+    EXPECT_TRUE(c_.lost());
+    EXPECT_EQ(sessao(), "pronta");  // opened again, and the set-up ran again
+    EXPECT_EQ(preparos_, 2);
+    EXPECT_FALSE(c_.lost());
+}
+
+TEST_F(QuedaDeConexaoTest, ABrokenTransactionWritesNothingAndRunsNothingElseUntilItEnds) {
+    {
+        Transaction t(c_);
+        c_.execute("INSERT INTO public.amostra (id) VALUES (30)");
+        derrubar();
+        EXPECT_THROW(c_.execute("INSERT INTO public.amostra (id) VALUES (31)"), ConnectionError);
+        // Not on a new connection, where it would be written on its own.
+        EXPECT_THROW(c_.execute("INSERT INTO public.amostra (id) VALUES (32)"), ConnectionError);
+        EXPECT_THROW(t.commit(), ConnectionError);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM public.amostra").toInt(), 0);
+    EXPECT_EQ(preparos_, 1);
+    // Ended: the next statement reconnects.
+    c_.execute("INSERT INTO public.amostra (id) VALUES (33)");
+    EXPECT_EQ(scalar("SELECT count(*) FROM public.amostra").toInt(), 1);
+    EXPECT_EQ(preparos_, 2);
+
+    // Rolled back by the caller, the same.
+    Transaction t(c_);
+    derrubar();
+    EXPECT_THROW(c_.execute("SELECT 1"), ConnectionError);
+    t.rollback();
+    EXPECT_EQ(sessao(), "pronta");
+}
+
+TEST_F(QuedaDeConexaoTest, WhileTheServerRefusesEveryStatementTriesAgainAndSaysSo) {
+    derrubar();
+    EXPECT_THROW(c_.execute("SELECT 1"), ConnectionError);
+    // The set-up now fails, as a connection refused would: the connection stays lost.
+    c_.setAfterConnect([](Connection&) { throw ConnectionError("servidor indisponível", "08001"); });
+    for (int i = 0; i < 2; ++i) {
+        try {
+            c_.execute("SELECT 1");
+            FAIL() << "ran without a connection";
+        } catch (const ConnectionError& e) {
+            EXPECT_EQ(e.message(), "Sem conexão com o banco de dados: servidor indisponível");
+        }
+        EXPECT_TRUE(c_.lost());
+    }
+    c_.setAfterConnect({});
+    EXPECT_EQ(c_.execute("SELECT 2").rows[0][0].toInt(), 2);
+    c_.close();
+    EXPECT_THROW(c_.execute("SELECT 1"), ConnectionError);  // closed on purpose: stays closed
 }
 
 TEST_F(ConnectionTest, ApplicationNameIsSetForTheDba) {

@@ -1,3 +1,4 @@
+#include "data/DatabaseError.h"
 #include "module/Modulo.h"
 #include "session/Consultas.h"
 #include "session/GlobalLibrary.h"
@@ -44,6 +45,21 @@ TEST_F(ModuloTest, DBSyncXEConnectsWithTheCompanyAndSetEmpresaLastsUntilReconnec
     EXPECT_EQ(session::F_EmpresaAtual(conexao()), 7);
     conexao().open();
     EXPECT_EQ(session::F_EmpresaAtual(conexao()), 12);
+}
+
+TEST_F(ModuloTest, AConnectionOpenedAgainAfterItsLinkBrokeKeepsTheCompanySet) {
+    modulo_.DBSyncXE(settingsText("12").constData());
+    modulo_.SetEmpresa(7);
+    data::Connection outra;
+    outra.setSettings(database_.settings());
+    outra.open();
+    const QVariant pid = conexao().execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
+    outra.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"), {{QStringLiteral("PID"), pid}});
+    QThread::msleep(200);
+    EXPECT_THROW(session::F_EmpresaAtual(conexao()), data::ConnectionError);
+    EXPECT_EQ(session::F_EmpresaAtual(conexao()), 7);
+    EXPECT_EQ(conexao().execute(QStringLiteral("SELECT current_user")).rows[0][0].toString(),
+              QStringLiteral("korva_user"));  // the role taken again
 }
 
 TEST_F(ModuloTest, ModalStationOpensWhenTheClocksAgree) {

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace korva::station::test {
@@ -500,6 +501,49 @@ TEST_F(GravacaoTest, TwoStationsReadingTheSameHalfClassifyItOnce) {
     EXPECT_EQ(retrato(), depoisDaPrimeira);
     segunda->close();
     segunda.reset();
+}
+
+}  // namespace
+}  // namespace korva::station::test
+
+namespace korva::station::test {
+namespace {
+
+// The database ends the station's session and refuses new ones for a while (a restart): the
+// 5-second refresh says so once, not at every tick, and once the database is back the next badge
+// is recorded without restarting the station.
+TEST_F(GravacaoTest, ALostConnectionIsToldOnceAndTheStationComesBackByItself) {
+    TF_ClassificacaoFinal& t = abrir();
+    data::Connection& estacao = sessao_->DBXConnection;
+    const QVariant pid = estacao.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
+    // The database is switched from another one of the cluster.
+    data::Connection admin;
+    data::ConnectionSettings s = database_->settings();
+    s.server = QStringLiteral("dbname=postgres");
+    admin.setSettings(s);
+    admin.open();
+    auto permitirConexoes = [&](bool sim) {
+        admin.execute(QStringLiteral("SELECT set_config('korva.banco', :BANCO, false)"),
+                      {{QStringLiteral("BANCO"), database_->name()}});
+        admin.execute(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I ALLOW_CONNECTIONS ") +
+                      (sim ? QStringLiteral("true") : QStringLiteral("false")) +
+                      QStringLiteral("', current_setting('korva.banco')); END $$"));
+    };
+    permitirConexoes(false);
+    connection_.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"), {{QStringLiteral("PID"), pid}});
+
+    t.TimerClassificados->setInterval(50);
+    esperar([] { return false; }, 1500);  // some thirty ticks
+    EXPECT_EQ(mensagens().size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(estacao.lost());
+
+    permitirConexoes(true);
+    t.TimerClassificados->setInterval(5000);
+    mensagens_.clear();
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
+    EXPECT_FALSE(estacao.lost());
 }
 
 }  // namespace
