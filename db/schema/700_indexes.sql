@@ -68,3 +68,16 @@ CREATE INDEX ix_lote_curral_lote ON korva_pec.lote_abate_curral (id_lote_abate);
 -- I25 CLAUSULA_IN by session and key
 CREATE INDEX ix_clausula_in_sessao_chave ON korva.clausula_in_dados (sessao, chave);
 -- Append-only logs (log_korva, integracao_log, arquivos_grf_impressao): primary key only.
+
+-- Added after the plan audit of the station's statements on two years of history (db/bench/auditar):
+-- Band B halves classified and not weighed yet at an address: the address capacity check without
+-- weighings at the station (Enderecamento.cpp kSqlCapacidade, modo_classificacao_final 0) counts
+-- them with "id_carcaca_pesagem IS NULL", which I7's COALESCE predicate does not match. Only the
+-- halves waiting for the scale are in it.
+CREATE INDEX ix_reg_abate_end_b_sem_pesagem ON korva_pec.registro_abate (id_endereco_almoxarifado_b)
+  WHERE classificado_banda_b = 1 AND id_carcaca_pesagem IS NULL;
+-- Weighings at a band B address still without the band B weight: the one-product address check
+-- (Enderecamento.cpp kSqlProdutosEndereco, its band B branch). Only the halves waiting for the
+-- scale are in it.
+CREATE INDEX ix_carc_pes_end_b_sem_peso ON korva_pec.carcaca_pesagem (id_endereco_almoxarifado_b)
+  WHERE COALESCE(peso1, 0) = 0 OR COALESCE(peso2, 0) = 0;
