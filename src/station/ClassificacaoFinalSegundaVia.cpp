@@ -100,12 +100,12 @@ void TF_ClassificacaoFinalSegundaVia::B_ImprimeClick() {
     }
     const QString textoData = codigo.mid(4, 2) + QLatin1Char('/') + codigo.mid(6, 2) + QLatin1Char('/') +
                               codigo.mid(8, 4);
-    const QDate data = QDate::fromString(textoData, QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid()) {
+    const QDate dataEtiqueta = QDate::fromString(textoData, QStringLiteral("dd/MM/yyyy"));
+    if (!dataEtiqueta.isValid()) {
         labels::mostrarAdvertencia(QStringLiteral("Data inválida"), this);
         return;
     }
-    if (data != dataAbate_) {
+    if (dataEtiqueta != dataAbate_) {
         forms::mostrarErro(this, QStringLiteral("Data Etiqueta Inválida :") + textoData);
         edtCracha->clear();
         edtCracha->setFocus();
