@@ -133,6 +133,10 @@ LANGUAGE plpgsql VOLATILE
 AS $$
 BEGIN
   PERFORM set_config('datestyle', 'ISO, DMY', false);
+  -- The station's statements read a few rows each; on a long history the planner would start
+  -- parallel workers for them (the classified-carcass list: 80 ms with workers, 2 ms without).
+  -- Set with the session's formats, at every connect, so no statement pays for it.
+  PERFORM set_config('max_parallel_workers_per_gather', '0', false);
 END
 $$;
 COMMENT ON FUNCTION korva.set_nls_parameters() IS 'R1 KORVA.SET_NLS_PARAMETERS';

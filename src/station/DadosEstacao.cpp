@@ -221,7 +221,7 @@ const char* const kColunasCarcaca =
 QString sqlCarcacas(bool porBanda, bool pesadas) {
     const QString base = QString::fromLatin1(kColunasCarcaca);
     const QString ordem =
-        QStringLiteral(" ORDER BY data_classificacao DESC NULLS LAST, sequencia_abate DESC");
+        QStringLiteral(" ORDER BY data_classificacao DESC NULLS LAST, sequencia_abate DESC, banda DESC");
     if (!porBanda) {
         return base.arg(QStringLiteral("r.data_classificacao"), QStringLiteral("'AB'"),
                         QStringLiteral("r.procedencia_classfinal")) +
