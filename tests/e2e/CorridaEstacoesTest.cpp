@@ -1,0 +1,476 @@
+// Four stations on one line, the same halves: four korva-host processes, each its own
+// workstation row, operator login, korva-line-sim pty and printer files, all on one scratch copy
+// of the demo plant and one traceability simulator, are fed the same halves of today's slaughter
+// in orders of their own, each as fast as it takes them. A half goes to the station that records
+// it first; every other station must refuse it as already read. The test then judges by the
+// rows: every half classified once, by one station, with what goes with it written once; every
+// reading audited; every refusal shown; every host closing cleanly on XALTS.
+#include "support/TestDatabase.h"
+
+#include "data/SqlQuoting.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <tuple>
+
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << '"' << texto.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& textos, std::ostream* os) {
+    *os << '[';
+    for (const QString& t : textos)
+        *os << "\n  \"" << t.toStdString() << '"';
+    *os << " ]";
+}
+
+namespace korva::e2e {
+namespace {
+
+using data::quoteIdentifier;
+using data::quoteLiteral;
+
+constexpr int kPrazoMs = 30000;
+// A notice closes by itself after 2.8 s; the station takes the next packet once it has.
+constexpr int kAvisoMs = 3300;
+constexpr int kEstacoes = 4;
+// Halves fed: band B of 11 and both bands of 12 up to this sequence (the demo's unclassified
+// halves; each station refuses about three in four, each refusal holding it for a notice).
+constexpr int kUltimaSequencia = 31;
+const QString kJaLido = QStringLiteral("Crachá inexistente ou Já foi Lido !");
+
+bool esperar(const std::function<bool()>& condicao, int ms = kPrazoMs) {
+    const QDeadlineTimer prazo(ms);
+    while (!condicao()) {
+        if (prazo.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QByteArray lerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Metade {
+    int sequencia;
+    char banda;
+    QString cracha() const { return QStringLiteral("%1").arg(100 + sequencia, 4, 10, QLatin1Char('0')); }
+    QByteArray linha() const { return '@' + cracha().toLatin1() + banda + '\n'; }
+    bool operator<(const Metade& o) const { return std::tie(sequencia, banda) < std::tie(o.sequencia, o.banda); }
+};
+
+// One station of the line: its processes, files and what it did.
+struct Estacao {
+    QString nome, login, senha, dir, pty;
+    QProcess linha, host;
+    QByteArray saida;  // the host's stderr so far
+    QList<Metade> ordem;
+    int proxima = 0;
+    bool lendo = false;
+    qsizetype mensagensAntes = 0;
+    QDeadlineTimer livre{0};  // a notice on screen holds the station until then
+    QDeadlineTimer prazo;
+    QList<Metade> ganhas, perdidas;
+    QStringList outras;  // messages other than the refusal
+
+    QString caminho(const char* n) const { return dir + u'/' + QLatin1String(n); }
+    QString stderrHost() {
+        saida += host.readAllStandardError();
+        return QString::fromUtf8(saida);
+    }
+    QStringList mensagens() {
+        QStringList lista;
+        for (const QString& l : stderrHost().split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("korva.mensagem: ")))
+                lista << l.mid(16);
+        return lista;
+    }
+};
+
+class CorridaEstacoes : public test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        inicio_ = scalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD HH24:MI:SS')").toString();
+        hoje_ = scalar("SELECT to_char(current_date, 'DDMMYYYY')").toString();
+        auditoriaAntes_ = scalar("SELECT COALESCE(max(id_log_korva), 0) FROM korva.log_korva").toLongLong();
+        ocorrenciasAntes_ = scalar("SELECT count(*) FROM korva_pec.registro_abate_ocorrencia").toLongLong();
+
+        // Halves go in any order (no band A before B), and the address on screen takes them all:
+        // the rail mixes products, its chamber has room for the day and takes any destination.
+        exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 0");
+        exec("UPDATE korva_mat.camara SET capacidade = 1000 WHERE id_camara IN (1, 2)");
+        exec("UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 1000, permite_misturar_produtos = 1 "
+             " WHERE id_endereco_almoxarifado IN (1, 2, 6, 7)");
+        // The scale has weighed both sides of every carcass still free to be taken, so a band
+        // read takes a weighing whichever it is (a side not yet weighed is refused).
+        exec("UPDATE korva_pec.carcaca_pesagem p SET peso1 = COALESCE(NULLIF(p.peso1, 0), 151.200), "
+             "       peso2 = COALESCE(NULLIF(p.peso2, 0), 150.800) "
+             " WHERE NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate r "
+             "                    WHERE r.id_carcaca_pesagem = p.id_carcaca_pesagem)");
+        ASSERT_NO_FATAL_FAILURE(iniciarRastreabilidade());
+
+        QList<Metade> metades{{11, 'B'}};
+        for (int s = 12; s <= kUltimaSequencia; ++s)
+            metades << Metade{s, 'A'} << Metade{s, 'B'};
+        metades_ = metades;
+
+        for (int i = 0; i < kEstacoes; ++i) {
+            auto e = std::make_unique<Estacao>();
+            e->nome = QStringLiteral("CORRIDA%1").arg(i + 1);
+            e->login = QStringLiteral("OPERADOR_%1_%2").arg(database_->name().mid(2).toUpper()).arg(i + 1);
+            for (int k = 0; k < 20; ++k)
+                e->senha += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+            e->dir = dir_.filePath(e->nome);
+            ASSERT_TRUE(QDir().mkpath(e->dir));
+            // Each station its own order of the same halves, the same on every run.
+            e->ordem = metades;
+            std::mt19937 gerador(1000u + unsigned(i));
+            std::shuffle(e->ordem.begin(), e->ordem.end(), gerador);
+            estacoes_.push_back(std::move(e));
+        }
+        for (auto& e : estacoes_)
+            ASSERT_NO_FATAL_FAILURE(prepararEstacao(*e));
+        for (auto& e : estacoes_)
+            ASSERT_NO_FATAL_FAILURE(iniciarLinha(*e));
+        for (auto& e : estacoes_)
+            ASSERT_NO_FATAL_FAILURE(iniciarHost(*e));
+    }
+
+    void TearDown() override {
+        for (auto& e : estacoes_)
+            for (QProcess* p : {&e->host, &e->linha})
+                if (p->state() != QProcess::NotRunning) {
+                    p->kill();
+                    p->waitForFinished(5000);
+                }
+        if (ecotrace_.state() != QProcess::NotRunning) {
+            ecotrace_.kill();
+            ecotrace_.waitForFinished(5000);
+        }
+        DatabaseTest::TearDown();
+        try {
+            data::Connection admin;
+            data::ConnectionSettings s;
+            s.server = QStringLiteral("dbname=postgres");
+            admin.setSettings(s);
+            admin.open();
+            for (auto& e : estacoes_)
+                admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(e->login)));
+            admin.close();
+        } catch (const std::exception&) {
+            // The cluster is thrown away at the end of the run anyway.
+        }
+    }
+
+    void iniciarRastreabilidade() {
+        ecotrace_.start(QStringLiteral(KORVA_ECOTRACE_SIM), {"--port", "0", "--quiet"});
+        ASSERT_TRUE(ecotrace_.waitForStarted(5000)) << ecotrace_.errorString().toStdString();
+        static const QRegularExpression ouvindo(QStringLiteral("ouvindo em (http://127\\.0\\.0\\.1:(\\d+))"));
+        QRegularExpressionMatch m;
+        ASSERT_TRUE(esperar([&] {
+                        m = ouvindo.match(QString::fromUtf8(ecotrace_.peek(4096)));
+                        return m.hasMatch() || ecotrace_.state() == QProcess::NotRunning;
+                    }) &&
+                    m.hasMatch())
+            << "korva-ecotrace-sim não disse onde ouve: " << ecotrace_.readAllStandardError().toStdString();
+        const QString url = m.captured(1);
+        connection_.execute(
+            QStringLiteral("UPDATE korva_mat.integracao_recurso r "
+                           "   SET stored_procedure = replace(r.stored_procedure, a.url, :URL) "
+                           "  FROM korva_mat.integracao_api a "
+                           " WHERE a.id_integracao_api = r.id_integracao_api"),
+            {{QStringLiteral("URL"), url}});
+        connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"),
+                            {{QStringLiteral("URL"), url}});
+    }
+
+    // The station's login, workstation row (the demo's test workstation under its name, with
+    // the serial reader and two printers), port map and settings text.
+    void prepararEstacao(Estacao& e) {
+        exec(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD %2")
+                 .arg(quoteIdentifier(e.login), quoteLiteral(e.senha)));
+        exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                 .arg(quoteIdentifier(database_->name()), quoteIdentifier(e.login)));
+        connection_.execute(QStringLiteral("CREATE TEMP TABLE estacao_nova AS "
+                                           "SELECT * FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'"));
+        connection_.execute(
+            QStringLiteral("UPDATE estacao_nova SET estacao = :NOME, tipo_leitor = 'S', porta_impressora_2 = 'LPT2', "
+                           "id_parametro_balanca = (SELECT max(id_parametro_balanca) + 1 "
+                           "                          FROM korva_pcp.parametro_balanca)"),
+            {{QStringLiteral("NOME"), e.nome}});
+        connection_.execute(QStringLiteral("INSERT INTO korva_pcp.parametro_balanca SELECT * FROM estacao_nova"));
+        connection_.execute(QStringLiteral("DROP TABLE estacao_nova"));
+        ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM korva_pcp.parametro_balanca WHERE estacao LIKE 'CORRIDA%'"))
+                      .toInt(),
+                  indice(e) + 1);
+
+        QFile portas(e.caminho("portas.ini"));
+        ASSERT_TRUE(portas.open(QIODevice::WriteOnly));
+        portas.write(QStringLiteral("COM1=%1\nLPT1=%2\nLPT2=%3\n")
+                         .arg(e.caminho("leitor"), e.caminho("lpt1"), e.caminho("lpt2"))
+                         .toUtf8());
+        portas.close();
+        QFile settings(e.caminho("station.settings"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        settings.write(QStringLiteral("SERVER NAME=dbname=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
+                                      "DEFAULT COMPANY=1\r\nROLE PASSWORD=%4\r\n")
+                           .arg(database_->name(), e.login, e.senha, test::testRolePassword())
+                           .toUtf8());
+        settings.close();
+    }
+
+    int indice(const Estacao& e) const {
+        for (size_t i = 0; i < estacoes_.size(); ++i)
+            if (estacoes_[i].get() == &e)
+                return int(i);
+        return -1;
+    }
+
+    void iniciarLinha(Estacao& e) {
+        e.linha.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        e.linha.start(QStringLiteral(KORVA_LINE_SIM), {"--link", e.caminho("leitor")});
+        ASSERT_TRUE(e.linha.waitForStarted(5000)) << e.linha.errorString().toStdString();
+        ASSERT_TRUE(esperar([&] { return QFileInfo(e.caminho("leitor")).isSymLink(); }))
+            << "korva-line-sim não criou " << e.caminho("leitor").toStdString();
+        e.pty = QFileInfo(e.caminho("leitor")).symLinkTarget();
+    }
+
+    // The host is ready for the reader once it holds the pty open past the trial open.
+    void iniciarHost(Estacao& e) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* v :
+             {"PGUSER", "PGPASSWORD", "PGDATABASE", "PGSERVICE", "QT_MESSAGE_PATTERN", "QT_LOGGING_RULES"})
+            ambiente.remove(QLatin1String(v));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambiente.insert(QStringLiteral("ClientName"), e.nome);
+        ambiente.insert(QStringLiteral("KORVA_PORTAS"), e.caminho("portas.ini"));
+        ambiente.insert(QStringLiteral("TMPDIR"), e.dir);
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), e.caminho("config"));
+        ambiente.insert(QStringLiteral("KORVA_SOM_OK"), e.caminho("sem-som.wav"));
+        ambiente.insert(QStringLiteral("KORVA_SOM_ERRO"), e.caminho("sem-som.wav"));
+        e.host.setProcessEnvironment(ambiente);
+        e.host.setWorkingDirectory(e.dir);
+        e.host.start(QStringLiteral(KORVA_HOST), {"--module", QStringLiteral(KORVA_MODULO), "--settings",
+                                                  e.caminho("station.settings"), "--non-modal"});
+        ASSERT_TRUE(e.host.waitForStarted(5000)) << e.host.errorString().toStdString();
+        auto seguraPty = [&] {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(e.host.processId()));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == e.pty)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(esperar([&] {
+            if (e.host.state() == QProcess::NotRunning || !seguraPty())
+                return false;
+            QThread::msleep(100);
+            return seguraPty();
+        })) << e.nome.toStdString()
+            << ": a estação não abriu o leitor; saída do host:\n"
+            << e.stderrHost().toStdString();
+    }
+
+    void ler(Estacao& e, const QByteArray& linha) {
+        e.linha.write(linha);
+        ASSERT_TRUE(e.linha.waitForBytesWritten(5000));
+    }
+
+    // One step of a station: a packet when it is free, or the outcome of the reading under way
+    // (its labels out on printer 2, or a message on screen).
+    void passo(Estacao& e) {
+        if (!e.lendo) {
+            if (e.proxima >= e.ordem.size() || !e.livre.hasExpired())
+                return;
+            e.mensagensAntes = e.mensagens().size();
+            ASSERT_NO_FATAL_FAILURE(ler(e, e.ordem[e.proxima].linha()));
+            e.lendo = true;
+            e.prazo = QDeadlineTimer(kPrazoMs);
+            return;
+        }
+        const Metade& m = e.ordem[e.proxima];
+        const QStringList mensagens = e.mensagens();
+        const QByteArray codigo = (m.cracha() + hoje_ + QLatin1Char(m.banda)).toLatin1();
+        const QByteArray lpt2 = lerArquivo(e.caminho("lpt2"));
+        if (mensagens.size() > e.mensagensAntes) {
+            const QString texto = mensagens.at(e.mensagensAntes);
+            if (texto == kJaLido)
+                e.perdidas << m;
+            else
+                e.outras << QStringLiteral("%1%2: %3").arg(m.sequencia).arg(QLatin1Char(m.banda)).arg(texto);
+            e.livre = QDeadlineTimer(kAvisoMs);
+        } else if (lpt2.contains(codigo) && lpt2.endsWith("^XZ\r\n")) {
+            e.ganhas << m;
+        } else {
+            ASSERT_EQ(e.host.state(), QProcess::Running)
+                << e.nome.toStdString() << " caiu lendo " << codigo.toStdString() << ":\n"
+                << e.stderrHost().toStdString();
+            ASSERT_FALSE(e.prazo.hasExpired()) << e.nome.toStdString() << " não respondeu a "
+                                               << codigo.toStdString() << ":\n"
+                                               << e.stderrHost().toStdString();
+            return;
+        }
+        e.lendo = false;
+        ++e.proxima;
+    }
+
+    QVariant registro(int sequencia, const QString& expressao) {
+        const data::ResultSet r =
+            connection_.execute(QStringLiteral("SELECT %1 FROM korva_pec.registro_abate r "
+                                               " WHERE r.codigo_empresa = 1 AND r.data_abate = current_date "
+                                               "   AND r.sequencia_abate = :SEQUENCIA")
+                                    .arg(expressao),
+                                {{QStringLiteral("SEQUENCIA"), sequencia}});
+        return r.rows.empty() ? QVariant() : r.rows[0][0];
+    }
+
+    QTemporaryDir dir_;
+    QProcess ecotrace_;
+    std::vector<std::unique_ptr<Estacao>> estacoes_;
+    QList<Metade> metades_;
+    QString inicio_, hoje_;
+    qint64 auditoriaAntes_ = 0, ocorrenciasAntes_ = 0;
+};
+
+TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
+    // All four stations at once, each paced by its own readings.
+    const QDeadlineTimer fim(200000);
+    auto terminou = [&] {
+        for (auto& e : estacoes_)
+            if (e->lendo || e->proxima < e->ordem.size())
+                return false;
+        return true;
+    };
+    while (!terminou()) {
+        for (auto& e : estacoes_)
+            ASSERT_NO_FATAL_FAILURE(passo(*e));
+        ASSERT_FALSE(fim.hasExpired()) << "as estações não terminaram a tempo";
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    // The last notices close, then each station is closed by its command code.
+    for (auto& e : estacoes_)
+        while (!e->livre.hasExpired())
+            QThread::msleep(50);
+    for (auto& e : estacoes_)
+        ASSERT_NO_FATAL_FAILURE(ler(*e, "XALTS\n"));
+    for (auto& e : estacoes_) {
+        SCOPED_TRACE(e->nome.toStdString());
+        if (!e->host.waitForFinished(kPrazoMs)) {
+            e->host.kill();
+            e->host.waitForFinished(5000);
+            ADD_FAILURE() << "korva-host não terminou após XALTS; saída:\n" << e->stderrHost().toStdString();
+            continue;
+        }
+        EXPECT_EQ(e->host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(e->host.exitCode(), 0) << e->stderrHost().toStdString();
+        e->linha.closeWriteChannel();
+        EXPECT_TRUE(e->linha.waitForFinished(5000));
+        // Every reading was either recorded here or refused as already read, and nothing else
+        // was shown: the messages on screen are the refusals.
+        EXPECT_EQ(e->outras, QStringList()) << e->stderrHost().toStdString();
+        EXPECT_EQ(e->ganhas.size() + e->perdidas.size(), metades_.size());
+        EXPECT_EQ(e->mensagens().count(kJaLido), e->perdidas.size());
+    }
+
+    // Each half won by exactly one station.
+    std::map<Metade, const Estacao*> vencedora;
+    for (auto& e : estacoes_)
+        for (const Metade& m : e->ganhas) {
+            EXPECT_EQ(vencedora.count(m), 0u) << "metade " << m.sequencia << m.banda << " gravada por "
+                                              << vencedora[m]->nome.toStdString() << " e "
+                                              << e->nome.toStdString();
+            vencedora[m] = e.get();
+        }
+    EXPECT_EQ(vencedora.size(), size_t(metades_.size())) << "metades que nenhuma estação gravou";
+
+    // The record shows the winner: flag set, its login, a time of this run, an address.
+    for (const auto& [m, e] : vencedora) {
+        SCOPED_TRACE(QStringLiteral("%1 banda %2").arg(m.sequencia).arg(QLatin1Char(m.banda)).toStdString());
+        const bool a = m.banda == 'A';
+        const data::ResultSet r = connection_.execute(
+            QStringLiteral(
+                "SELECT %1, %2, %3 >= CAST(:INICIO AS timestamp) - interval '1 second', %4 "
+                "  FROM korva_pec.registro_abate "
+                " WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = :SEQ")
+                .arg(a ? QLatin1String("classificado") : QLatin1String("classificado_banda_b"),
+                     a ? QLatin1String("usuario_classificacao") : QLatin1String("usuario_class_banda_b"),
+                     a ? QLatin1String("data_classificacao") : QLatin1String("data_class_banda_b"),
+                     a ? QLatin1String("id_endereco_almoxarifado") : QLatin1String("id_endereco_almoxarifado_b")),
+            {{QStringLiteral("INICIO"), inicio_}, {QStringLiteral("SEQ"), m.sequencia}});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toInt(), 1);
+        EXPECT_EQ(r.rows[0][1].toString(), e->login);
+        EXPECT_TRUE(r.rows[0][2].toBool());
+        EXPECT_FALSE(r.rows[0][3].isNull());
+    }
+    // Band A of 11 stays as it was this morning, and no half outside the run changed: 21 halves
+    // before, the run's on top.
+    EXPECT_EQ(registro(11, QStringLiteral("usuario_classificacao")).toString(), QStringLiteral("OPERADOR"));
+    EXPECT_EQ(scalar("SELECT sum(COALESCE(classificado, 0) + COALESCE(classificado_banda_b, 0)) "
+                     "FROM korva_pec.registro_abate WHERE codigo_empresa = 1 AND data_abate = current_date")
+                  .toInt(),
+              21 + metades_.size());
+
+    // A weighing goes with one record per band at most (band A of one carcass and band B of
+    // another may share one taken while the station was stopped), never more.
+    EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT id_carcaca_pesagem FROM korva_pec.registro_abate "
+                     " WHERE id_carcaca_pesagem IS NOT NULL GROUP BY 1 HAVING count(*) > 2) d")
+                  .toInt(),
+              0);
+
+    // What the winner writes with a half, it writes once: no anomaly of this run twice for the
+    // same half and reason, no occurrence twice.
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT count(*) FROM (SELECT 1 FROM korva_pec.historico_anomalia "
+                         " WHERE data_hora >= CAST('%1' AS timestamp) - interval '1 second' "
+                         " GROUP BY id_registro_abate, banda, motivo_desclassificacao, ponto_controle "
+                         " HAVING count(*) > 1) d")
+                         .arg(inicio_))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT 1 FROM korva_pec.registro_abate_ocorrencia "
+                     " GROUP BY id_registro_abate, id_ocorrencia_qualidade, banda HAVING count(*) > 1) d")
+                  .toInt(),
+              0);
+
+    // One audit row per reading, by the login of the station that read it, for each half it was
+    // fed, won or lost.
+    for (auto& e : estacoes_) {
+        SCOPED_TRACE(e->nome.toStdString());
+        const data::ResultSet r = connection_.execute(
+            QStringLiteral("SELECT observacao FROM korva.log_korva WHERE id_log_korva > :ANTES AND usuario = :LOGIN "
+                           "   AND form = 'F_ClassificacaoFinal' ORDER BY id_log_korva"),
+            {{QStringLiteral("ANTES"), auditoriaAntes_}, {QStringLiteral("LOGIN"), e->login}});
+        QStringList lidas, esperadas;
+        for (const auto& l : r.rows)
+            lidas << l[0].toString().section(QStringLiteral("Codigo de Barras:"), 1);
+        for (const Metade& m : e->ordem)
+            esperadas << m.cracha() + hoje_ + QLatin1Char(m.banda);
+        EXPECT_EQ(lidas, esperadas);
+    }
+}
+
+}  // namespace
+}  // namespace korva::e2e
