@@ -5,6 +5,7 @@
 // it first; every other station must refuse it as already read. The test then judges by the
 // rows: every half classified once, by one station, with what goes with it written once; every
 // reading audited; every refusal shown; every host closing cleanly on XALTS.
+#include "Apoio.h"
 #include "support/TestDatabase.h"
 
 #include "data/SqlQuoting.h"
@@ -29,46 +30,17 @@
 #include <random>
 #include <tuple>
 
-inline void PrintTo(const QString& texto, std::ostream* os) {
-    *os << '"' << texto.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& textos, std::ostream* os) {
-    *os << '[';
-    for (const QString& t : textos)
-        *os << "\n  \"" << t.toStdString() << '"';
-    *os << " ]";
-}
-
 namespace korva::e2e {
 namespace {
 
 using data::quoteIdentifier;
 using data::quoteLiteral;
 
-constexpr int kPrazoMs = 30000;
-// A notice closes by itself after 2.8 s; the station takes the next packet once it has.
-constexpr int kAvisoMs = 3300;
 constexpr int kEstacoes = 4;
 // Halves fed: band B of 11 and both bands of 12 up to this sequence (the demo's unclassified
 // halves; each station refuses about three in four, each refusal holding it for a notice).
 constexpr int kUltimaSequencia = 31;
 const QString kJaLido = QStringLiteral("Crachá inexistente ou Já foi Lido !");
-
-bool esperar(const std::function<bool()>& condicao, int ms = kPrazoMs) {
-    const QDeadlineTimer prazo(ms);
-    while (!condicao()) {
-        if (prazo.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QByteArray lerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Metade {
     int sequencia;

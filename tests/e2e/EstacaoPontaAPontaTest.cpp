@@ -6,6 +6,7 @@
 // does not know and the command code XALTS. The test then judges by what the plant would look
 // at: the rows in the database, the bytes on the printers, what the service received, the
 // message the operator saw and the host's exit status.
+#include "Apoio.h"
 #include "support/TestDatabase.h"
 
 #include "data/SqlQuoting.h"
@@ -33,44 +34,12 @@
 #include <map>
 #include <ostream>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& texto, std::ostream* os) {
-    *os << '"' << texto.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& textos, std::ostream* os) {
-    *os << '[';
-    for (const QString& t : textos)
-        *os << "\n  \"" << t.toStdString() << '"';
-    *os << " ]";
-}
-
 namespace korva::e2e {
 namespace {
 
 using data::quoteIdentifier;
 using data::quoteLiteral;
 
-// Longest a step of the line may take (the host starting, a half recorded and printed, the host
-// closing); the whole run takes a few seconds.
-constexpr int kPrazoMs = 30000;
-// A notice closes by itself after 2.8 s; the next packet waits until it has.
-constexpr int kAvisoMs = 3300;
-
-bool esperar(const std::function<bool()>& condicao, int ms = kPrazoMs) {
-    const QDeadlineTimer prazo(ms);
-    while (!condicao()) {
-        if (prazo.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QByteArray lerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A plain HTTP/1.0 GET on the loopback port: the answer's body, empty unless it was a 200.
 QByteArray httpGet(int porta, const char* caminho) {
