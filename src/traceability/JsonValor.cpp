@@ -402,6 +402,10 @@ QString JsonValor::jsonEscalar() const {
 }
 
 JsonValor JsonValor::ler(const QString& texto) {
+    // nlohmann takes a NUL byte for the end of the text, so "{}" followed by a NUL and anything
+    // at all would read as "{}". JSON text never holds one (a string writes it \u0000).
+    if (const qsizetype nulo = texto.indexOf(QChar(u'\0')); nulo >= 0)
+        throw ErroJson(QStringLiteral("Texto JSON inválido: caractere nulo na posição %1.").arg(nulo));
     const std::string utf8 = texto.toStdString();
     LeitorSax leitor(utf8);
     try {

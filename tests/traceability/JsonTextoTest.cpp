@@ -120,6 +120,33 @@ TEST(JsonValorTest, NestingBeyondTheLimitIsNotJson) {
     EXPECT_EQ(v->mensagemRetorno, corpo);
 }
 
+QString comNulo(const char* antes, const char* depois) {
+    return QString::fromUtf8(antes) + QChar(u'\0') + QString::fromUtf8(depois);
+}
+
+// The JSON library underneath takes a NUL byte for the end of the text: an answer with JSON
+// before a NUL and anything after it must not read as that JSON. Inside a string a NUL is
+// written \u0000, and that reads.
+TEST(JsonValorTest, ARawNulIsNotJsonWhereverItIs) {
+    const QString textos[] = {
+        comNulo(R"({"success":true,"msg":"ok"})", "lixo"),
+        comNulo("1", R"(\u00\u00341)"),  // found by tests/fuzz (replace_hex)
+        comNulo("", "{}"),
+        comNulo(R"(["a)", R"("])"),
+    };
+    for (const QString& texto : textos) {
+        EXPECT_THROW(JsonValor::ler(texto), ErroJson) << texto.toStdString();
+        EXPECT_EQ(mensagemDoCorpoDeErro(texto), texto);
+    }
+    const std::optional<ValoresLog> v = valoresLogEcotrace(ContextoLog{}, QStringLiteral("{}"), textos[0]);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_FALSE(v->jsonRetorno.has_value());
+    EXPECT_EQ(v->mensagemRetorno, textos[0]);
+    EXPECT_EQ(v->situacao, QString::fromUtf8("Falha na Execução"));
+
+    EXPECT_EQ(JsonValor::ler(R"(["a\u0000b"])").itens().at(0).comoTexto(), comNulo("a", "b"));
+}
+
 // Values built in code have no limit: writing and freeing them must not recurse either.
 TEST(JsonValorTest, DeepValuesAreWrittenAndFreedWithoutRecursion) {
     const int niveis = 300000;
