@@ -69,7 +69,7 @@ CREATE INDEX ix_lote_curral_lote ON korva_pec.lote_abate_curral (id_lote_abate);
 CREATE INDEX ix_clausula_in_sessao_chave ON korva.clausula_in_dados (sessao, chave);
 -- Append-only logs (log_korva, integracao_log, arquivos_grf_impressao): primary key only.
 
--- Added after the plan audit of the station's statements on two years of history (db/bench/auditar):
+-- Added after the plan audit of the station's statements on two years of history (bench_estacao --planos, bench/plan-check):
 -- Band B halves classified and not weighed yet at an address: the address capacity check without
 -- weighings at the station (Enderecamento.cpp kSqlCapacidade, modo_classificacao_final 0) counts
 -- them with "id_carcaca_pesagem IS NULL", which I7's COALESCE predicate does not match. Only the
