@@ -121,7 +121,8 @@ TEST_F(ModuloTest, LibExitClearsTheReferenceBeforeFreeingAndClosesTheConnection)
     data::Connection observer;
     observer.setSettings(database_.settings());
     observer.open();
-    // A closed client's backend ends asynchronously: wait for it to go (bounded).
+    // A closed client's backend ends asynchronously: wait for it to go (bounded). Only this test's
+    // database counts: stations of other tests run at the same time.
     auto sessions = [&](int expected) {
         int count = -1;
         for (int i = 0; i < 100 && count != expected; ++i) {
@@ -130,7 +131,7 @@ TEST_F(ModuloTest, LibExitClearsTheReferenceBeforeFreeingAndClosesTheConnection)
             count = observer
                         .execute(
                             "SELECT count(*) FROM pg_stat_activity "
-                            "WHERE application_name = 'korva_classificacao'")
+                            "WHERE application_name = 'korva_classificacao' AND datname = current_database()")
                         .rows[0][0]
                         .toInt();
         }
