@@ -248,6 +248,10 @@ int ClientDataSet::applyUpdates(int maxErrors) {
     requireProvider("applyUpdates");
     if (state() == DataSetState::Edit || state() == DataSetState::Insert)
         post();
+    // Nothing pending: nothing is sent and no event fires, so a second apply of the same run
+    // (or one after a refusal was cancelled) costs nothing.
+    if (changeCount() == 0)
+        return 0;
     const QString table = updateTable();
     const bool underSavepoint = connection_->inTransaction();
     int errors = 0;

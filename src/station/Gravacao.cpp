@@ -123,6 +123,7 @@ bool Gravacao::conferirAntesDeGravar() {
 void Gravacao::gravar() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     EstadoTela& e = ctx_.estado;
+    paineisPendentes_ = false;
     {
         // Everything the run writes through the session's connection belongs to this one
         // transaction; leaving the scope without the commit (a failure passing through
@@ -172,6 +173,15 @@ void Gravacao::gravar() {
             if (transacao.active())
                 transacao.rollback();
         }
+    }
+
+    if (paineisPendentes_) {
+        paineisPendentes_ = false;
+        // Rolled back: the chamber panel read before the run is right again, but read it anew
+        // all the same (the commit path reopens it below).
+        if (!e.vConfirmaTransacao && ctx_.c.DBEditEnderecamento->isVisible())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        ctx_.paineis->AtualizaPaineis();
     }
 
     if (e.vConfirmaTransacao) {
@@ -228,20 +238,27 @@ void Gravacao::cds_RegistroAfterPost() {
 void Gravacao::cds_RegistroAfterApplyUpdates() {
     ControlesTela& c = ctx_.c;
     DadosEstacao& d = ctx_.dados;
+    // Inside the recording's transaction the panels wait for its end (gravar()).
+    const bool emTransacao = ctx_.conexao.inTransaction();
     if (c.DBEditEnderecamento->isVisible()) {
-        ctx_.enderecamento->reabrirCamaraAtual();
+        if (!emTransacao)
+            ctx_.enderecamento->reabrirCamaraAtual();
         const QVariant endereco = ctx_.estado.vEndereco;
         if (!endereco.isNull() && d.cds_Endereco.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco))
             c.DBLookupComboBox5->setKeyValue(
                 d.cds_Endereco.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
-        ctx_.enderecamento->reabrirCamaraAtual();
+        if (!emTransacao)
+            ctx_.enderecamento->reabrirCamaraAtual();
         if (c.CheckBoxEtiqueta->isChecked() && c.CheckBoxManual->isChecked())
             ContextoEstacao::focar(c.EditCracha);
     }
     // The notes stay in the list when the record update was refused: that run is rolled back.
     if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.vErro)
         gravarOcorrencias();
-    ctx_.paineis->AtualizaPaineis();
+    if (emTransacao)
+        paineisPendentes_ = true;
+    else
+        ctx_.paineis->AtualizaPaineis();
 }
 
 void Gravacao::gravarOcorrencias() {

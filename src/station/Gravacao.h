@@ -41,6 +41,10 @@ class Gravacao {
     void gravarOcorrencias();
 
     ContextoEstacao& ctx_;
+    // The panels asked for by the record's apply inside the recording's transaction: read at its
+    // end instead, so that the record's lock is held for the writes only and the panels never
+    // show a run that then rolls back.
+    bool paineisPendentes_ = false;
 };
 
 }  // namespace korva::station

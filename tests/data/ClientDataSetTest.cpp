@@ -163,6 +163,11 @@ TEST_F(ClientDataSetTest, EventsRunInOrderAndBeforePostCanRefuse) {
     EXPECT_EQ(events, QStringList({"beforeOpen", "afterOpen", "afterScroll", "beforePost", "beforePost",
                                    "afterPost", "afterApplyUpdates"}));
     EXPECT_EQ(row(1), "100|R|<null>|10.50");
+    // Applied already: another apply sends nothing and fires nothing.
+    const QStringList applied = events;
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(cds.applyUpdates(-1), 0);
+    EXPECT_EQ(events, applied);
 }
 
 TEST_F(ClientDataSetTest, RequiredFieldRefusesThePost) {

@@ -76,11 +76,15 @@ TEST_F(DestinoCamaraTest, DecliningTheFirstQuestionLeavesTheHalfUnclassified) {
     responderPergunta(false);
     TF_ClassificacaoFinal& t = abrir();
     const QString antes = retrato();
+    const QString ultimaAntes = t.DBEditUltimaSequencia->text();
     gravar12(t);
     EXPECT_EQ(mensagens(), QStringList{kPrimeiraUeChina});
     EXPECT_EQ(registro(12, "classificado").toInt(), 0);
     EXPECT_EQ(retrato(), antes);
     EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+    // The panels show what was committed, not the half of the run rolled back.
+    EXPECT_EQ(t.DBEditUltimaSequencia->text(), ultimaAntes);
+    EXPECT_NE(ultimaAntes, QStringLiteral("12"));
 }
 
 // China halves (3) in the chamber, a UE half (2) arrives: it would be disqualified itself. The
