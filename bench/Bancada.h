@@ -1,7 +1,7 @@
 #pragma once
 // What the station benchmarks share: the bench's own connection to the plant (set-up, reset,
 // captures; plain libpq, outside what is timed), the samples and their percentiles, and the
-// count of statements the process sent (every PQexecParams passes through bench/Libpq.cpp).
+// count of statements the process sent (every statement, prepared or not, passes through bench/Libpq.cpp).
 
 #include <libpq-fe.h>
 
@@ -28,7 +28,7 @@ inline double msDesde(Relogio::time_point inicio, Relogio::time_point fim = Relo
     return std::chrono::duration<double, std::milli>(fim - inicio).count();
 }
 
-// Statements sent by this process so far (PQexecParams calls), and the time spent waiting in
+// Statements sent by this process so far (executions and preparations), and the time spent waiting in
 // them (sending, the server's work, the answer: what a client cannot do anything else during).
 std::uint64_t comandosEnviados();
 double msEmComandos();

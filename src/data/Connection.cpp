@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "NamedParams.h"
 
+#include <QHash>
 #include <libpq-fe.h>
 
 namespace korva::data {
@@ -19,6 +20,16 @@ using ConnPtr = std::unique_ptr<PGconn, ConnDeleter>;
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 void ignoreNotice(void*, const char*) {}
+
+// Beyond this many texts a connection prepares nothing more: texts built at run time (the search
+// dialogs' filters) must not fill the server's memory.
+constexpr size_t kMaxPreparados = 256;
+
+// The server no longer has the statement, or its result changed shape with the table under it:
+// forget it and prepare it again next time.
+bool preparoPerdido(const char* state) {
+    return state && (qstrcmp(state, "26000") == 0 || qstrcmp(state, "0A000") == 0);
+}
 
 const QString kTransacaoPerdida =
     QStringLiteral("A conexão com o banco de dados caiu no meio da transação: nada dela foi gravado.");
@@ -44,6 +55,11 @@ struct Connection::Handle {
     // connection would be written on its own, outside the transaction).
     bool transaction = false;
     bool reconnecting = false;  // open() called by the next statement after a broken link
+    // Statements with parameters prepared on this connection, by text and parameter types: the
+    // station sends the same few dozen texts all day, and parsing them again each time is a good
+    // part of a recording's database time. Lost with the connection.
+    QHash<QByteArray, QByteArray> prepared;
+    int preparedCount = 0;
 };
 
 Connection::Connection() : handle_(std::make_unique<Handle>()) {}
@@ -109,6 +125,7 @@ void Connection::open() {
 
 void Connection::close() noexcept {
     handle_->conn.reset();
+    handle_->prepared.clear();
     handle_->lost = false;
     handle_->transaction = false;
 }
@@ -197,11 +214,41 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         types.push_back(p.wireType());
     }
     PGconn* conn = handle_->conn.get();
-    ResultPtr res(PQexecParams(conn, text.constData(), int(params.size()), types.data(), values.data(),
-                               nullptr, nullptr, 0));
-    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const int count = int(params.size());
+    auto ok = [](const ResultPtr& r) {
+        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    };
+    auto sqlState = [](const ResultPtr& r) { return r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr; };
+
+    ResultPtr res;
+    if (count > 0) {
+        QByteArray key = text;
+        key.append('\0').append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
+        auto found = handle_->prepared.find(key);
+        if (found == handle_->prepared.end() && size_t(handle_->prepared.size()) < kMaxPreparados) {
+            const QByteArray name = "korva_" + QByteArray::number(++handle_->preparedCount);
+            res.reset(PQprepare(conn, name.constData(), text.constData(), count, types.data()));
+            // A refused text is reported below as its execution would have been.
+            if (ok(res)) {
+                found = handle_->prepared.insert(key, name);
+                res.reset();
+            }
+        }
+        if (!res && found != handle_->prepared.end()) {
+            res.reset(PQexecPrepared(conn, found->constData(), count, values.data(), nullptr, nullptr, 0));
+            if (!ok(res) && preparoPerdido(sqlState(res)) && PQstatus(conn) == CONNECTION_OK) {
+                handle_->prepared.erase(found);
+                // Outside a transaction the refusal undid nothing: send the text itself.
+                if (!inTransaction())
+                    res.reset();
+            }
+        }
+    }
+    if (!res)
+        res.reset(PQexecParams(conn, text.constData(), count, types.data(), values.data(), nullptr, nullptr, 0));
+    if (!ok(res)) {
+        const char* state = sqlState(res);
         const char* primary = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         const char* detail = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_DETAIL) : nullptr;
         const QString message = primary ? trimmedMessage(primary) : trimmedMessage(PQerrorMessage(conn));

@@ -153,6 +153,54 @@ TEST_F(QuedaDeConexaoTest, WhileTheServerRefusesEveryStatementTriesAgainAndSaysS
     EXPECT_THROW(c_.execute("SELECT 1"), ConnectionError);  // closed on purpose: stays closed
 }
 
+// Statements with parameters are prepared once per connection and sent by name after that; the
+// server forgetting them, or a table changing shape under them, costs a new preparation only.
+TEST_F(ConnectionTest, PreparedStatementsAreReusedAndPreparedAgainWhenTheServerDropsThem) {
+    exec("INSERT INTO public.amostra (id, texto) VALUES (1, 'um')");
+    const QString sql = QStringLiteral("SELECT * FROM public.amostra WHERE id = :ID");
+    auto porId = [&] { return connection_.execute(sql, {{QStringLiteral("ID"), 1}}); };
+    auto preparados = [&] {
+        return scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%public.amostra%'").toInt();
+    };
+    EXPECT_EQ(porId().rows.size(), 1u);
+    EXPECT_EQ(porId().rows.size(), 1u);
+    EXPECT_EQ(preparados(), 1);
+
+    Connection outra;
+    outra.setSettings(database_->settings());
+    outra.open();
+    // Outside a transaction the call after the change just works, with the new shape.
+    outra.execute("ALTER TABLE public.amostra ADD COLUMN extra integer");
+    EXPECT_EQ(porId().fields.size(), 4u);
+    EXPECT_EQ(porId().fields.size(), 4u);  // prepared again
+    // Inside one the refusal spoils the transaction and is reported; the next call prepares anew.
+    outra.execute("ALTER TABLE public.amostra DROP COLUMN extra");
+    {
+        Transaction t(connection_);
+        EXPECT_THROW(porId(), DatabaseError);
+    }
+    EXPECT_EQ(porId().fields.size(), 3u);
+    exec("DEALLOCATE ALL");
+    EXPECT_EQ(porId().rows.size(), 1u);
+    EXPECT_EQ(porId().rows.size(), 1u);
+    EXPECT_EQ(preparados(), 1);
+
+    // A refused text reports the server's error as an unprepared one would, and is not kept.
+    EXPECT_THROW(connection_.execute("SELECT * FROM public.nao_existe WHERE id = :ID", {{"ID", 1}}),
+                 DatabaseError);
+    // Texts built at run time do not fill the server: past a bound nothing more is prepared.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(connection_.execute(QStringLiteral("SELECT CAST(:N AS integer) + %1").arg(i), {{"N", 1}})
+                      .rows[0][0].toInt(),
+                  i + 1);
+    EXPECT_LE(scalar("SELECT count(*) FROM pg_prepared_statements").toInt(), 256);
+    // A new connection starts with none.
+    connection_.close();
+    connection_.open();
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_prepared_statements").toInt(), 0);
+    EXPECT_EQ(porId().rows.size(), 1u);
+}
+
 TEST_F(ConnectionTest, ApplicationNameIsSetForTheDba) {
     Connection c;
     ConnectionSettings s = database_->settings();
