@@ -1,5 +1,7 @@
 #include "SomErro.h"
 
+#include "session/ConfiguracaoLocal.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +11,8 @@
 namespace korva::forms {
 
 QString caminhoPadraoSomErro() {
-    const QString doAmbiente = qEnvironmentVariable("KORVA_SOM_ERRO");
-    if (!doAmbiente.isEmpty())
-        return doAmbiente;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/korva/Erro.wav");
+    return session::caminhoDaEstacao("KORVA_SOM_ERRO", u"sons", u"erro",
+                                     session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Erro.wav"));
 }
 
 bool ehArquivoWav(const QString& arquivo) {

@@ -10,8 +10,8 @@
 
 namespace korva::forms {
 
-// $KORVA_SOM_ERRO when set, else Erro.wav beside the station's settings
-// ($XDG_CONFIG_HOME/korva/Erro.wav, ~/.config/korva/Erro.wav by default).
+// $KORVA_SOM_ERRO when set, else "erro" of korva.conf's [sons], else Erro.wav beside the station's
+// settings ($XDG_CONFIG_HOME/korva/Erro.wav, ~/.config/korva/Erro.wav by default).
 QString caminhoPadraoSomErro();
 
 // The file starts with a RIFF header of the WAVE form.

@@ -23,7 +23,7 @@ constexpr unsigned long kPausaEntreCopiasMs = 200;  // lets the printer take eac
 
 TImprimeEtqClass::TImprimeEtqClass(data::Connection& connection)
     : Config(2),
-      Estacao(session::nomeEstacaoEtiqueta(qEnvironmentVariable("ClientName"), session::nomeComputador())),
+      Estacao(session::F_NomeEstacaoEtiqueta()),
       Portas(MapaPortas::daEstacao()),
       connection_(connection),
       q_SQL(connection) {}

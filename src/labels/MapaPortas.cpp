@@ -1,25 +1,11 @@
 #include "MapaPortas.h"
 
+#include "session/ConfiguracaoLocal.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace korva::labels {
-
-namespace {
-
-// The value without a trailing comment: "#" or ";" at the start of the value or after a blank
-// starts one ("COM1=/dev/ttyUSB0   # leitor"); inside a name ("/tmp/a#1") it is part of it.
-QString semComentario(const QString& valor) {
-    for (qsizetype i = 0; i < valor.size(); ++i) {
-        if ((valor[i] == u'#' || valor[i] == u';') && (i == 0 || valor[i - 1].isSpace()))
-            return valor.left(i).trimmed();
-    }
-    return valor.trimmed();
-}
-
-}  // namespace
 
 MapaPortas MapaPortas::doArquivo(const QString& caminho) {
     MapaPortas mapa;
@@ -34,26 +20,43 @@ MapaPortas MapaPortas::doArquivo(const QString& caminho) {
         if (igual <= 0)
             continue;
         const QString nome = linha.left(igual).trimmed().toUpper();
-        const QString caminhoDispositivo = semComentario(linha.mid(igual + 1));
+        const QString caminhoDispositivo = session::semComentario(linha.mid(igual + 1));
         if (!nome.isEmpty() && !caminhoDispositivo.isEmpty())
             mapa.nomes_.insert(nome, caminhoDispositivo);
     }
     return mapa;
 }
 
-QString MapaPortas::arquivoDaEstacao() {
-    const QString doAmbiente = qEnvironmentVariable("KORVA_PORTAS");
-    if (!doAmbiente.isEmpty())
-        return doAmbiente;
-    const QString doUsuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                              QStringLiteral("/korva/portas.ini");
-    if (QFileInfo::exists(doUsuario))
-        return doUsuario;
-    return QStringLiteral("/etc/korva/portas.ini");
+MapaPortas MapaPortas::daEstacao() {
+    return daEstacao(session::ConfiguracaoLocal::pastaDoSistema(), session::ConfiguracaoLocal::pastaDoUsuario());
 }
 
-MapaPortas MapaPortas::daEstacao() {
-    return doArquivo(arquivoDaEstacao());
+MapaPortas MapaPortas::daEstacao(const QString& pastaDoSistema, const QString& pastaDoUsuario) {
+    const QString soDesteArquivo = qEnvironmentVariable("KORVA_PORTAS");
+    if (!soDesteArquivo.isEmpty())
+        return doArquivo(soDesteArquivo);
+    const QString conf = qEnvironmentVariable("KORVA_CONF");
+    if (!conf.isEmpty())
+        return MapaPortas().com(session::ConfiguracaoLocal::dosArquivos({conf}));
+    return doArquivo(pastaDoSistema + QStringLiteral("/portas.ini"))
+        .com(session::ConfiguracaoLocal::dosArquivos({pastaDoSistema + QStringLiteral("/korva.conf")}))
+        .com(doArquivo(pastaDoUsuario + QStringLiteral("/portas.ini")))
+        .com(session::ConfiguracaoLocal::dosArquivos({pastaDoUsuario + QStringLiteral("/korva.conf")}));
+}
+
+MapaPortas MapaPortas::com(const MapaPortas& outro) const {
+    MapaPortas mapa = *this;
+    for (auto it = outro.nomes_.constBegin(); it != outro.nomes_.constEnd(); ++it)
+        mapa.nomes_.insert(it.key(), it.value());
+    return mapa;
+}
+
+MapaPortas MapaPortas::com(const session::ConfiguracaoLocal& configuracao) const {
+    MapaPortas mapa = *this;
+    const session::ConfiguracaoLocal::Secao portas = configuracao.secao(u"portas");
+    for (auto it = portas.constBegin(); it != portas.constEnd(); ++it)
+        mapa.nomes_.insert(it.key().toUpper(), it.value().valor);
+    return mapa;
 }
 
 QString MapaPortas::dispositivo(const QString& porta) const {

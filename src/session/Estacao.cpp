@@ -1,5 +1,7 @@
 #include "Estacao.h"
 
+#include "ConfiguracaoLocal.h"
+
 #include <QSysInfo>
 #include <QWindow>
 
@@ -14,6 +16,12 @@ QString escolherNome(const QString& clientName, const QString& computerName, boo
         nome.size() < 4 ||
         (testarCaracteres && (nome.contains(QLatin1Char('?')) || nome.contains(QChar(0x00FF))));
     return (usarComputador ? computerName : nome).toUpper();
+}
+
+// ClientName first, then the name the station's korva.conf gives, then the computer's.
+QString nomeDaEstacao(QString (*regra)(const QString&, const QString&)) {
+    const QString doArquivo = ConfiguracaoLocal::daEstacao().valor(u"estacao", u"nome");
+    return regra(qEnvironmentVariable("ClientName"), regra(doArquivo, nomeComputador()));
 }
 
 int hexValue(char c) {
@@ -41,7 +49,11 @@ QString nomeComputador() {
 }
 
 QString F_NomeEstacao() {
-    return nomeEstacao(qEnvironmentVariable("ClientName"), nomeComputador());
+    return nomeDaEstacao(&nomeEstacao);
+}
+
+QString F_NomeEstacaoEtiqueta() {
+    return nomeDaEstacao(&nomeEstacaoEtiqueta);
 }
 
 QString F_HexParaTexto(const QByteArray& hex) {

@@ -10,12 +10,14 @@ namespace korva::session {
 
 // The name under which the workstation's own settings are stored: the environment variable
 // "ClientName" (set for remote sessions), unless it is empty, "Console", "MS Sans Serif", shorter
-// than 4 characters or holds "?" or "ÿ"; else the computer name (at most 15 characters).
-// Upper-cased.
+// than 4 characters or holds "?" or "ÿ"; else, under the same test, "nome" of the [estacao] section
+// of korva.conf (ConfiguracaoLocal); else the computer name (at most 15 characters). Upper-cased.
 QString F_NomeEstacao();
+// The rule for one name: clientName unless it fails the test above, else computerName; upper-cased.
 QString nomeEstacao(const QString& clientName, const QString& computerName);
 
 // The label engine's variant: no "?" and "ÿ" test.
+QString F_NomeEstacaoEtiqueta();
 QString nomeEstacaoEtiqueta(const QString& clientName, const QString& computerName);
 
 // The host name cut to 15 characters, as workstation names are.

@@ -16,6 +16,7 @@
 #include "forms/Mensagem7.h"
 #include "labels/ImprimeEtq.h"
 #include "labels/PortaLeitor.h"
+#include "session/ConfiguracaoLocal.h"
 #include "session/Consultas.h"
 #include "session/Estacao.h"
 
@@ -44,12 +45,10 @@ const QString kTipoSequenciaAusente = QStringLiteral(
 
 }  // namespace
 
+// $KORVA_SOM_OK, else "ok" of korva.conf's [sons], else Ok.wav beside the station's settings.
 QString caminhoPadraoSomOk() {
-    const QString doAmbiente = qEnvironmentVariable("KORVA_SOM_OK");
-    if (!doAmbiente.isEmpty())
-        return doAmbiente;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/korva/Ok.wav");
+    return session::caminhoDaEstacao("KORVA_SOM_OK", u"sons", u"ok",
+                                     session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Ok.wav"));
 }
 
 Inicio::Inicio(ContextoEstacao& ctx) : ctx_(ctx) {}
