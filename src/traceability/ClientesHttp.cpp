@@ -29,6 +29,7 @@ QString ClienteHttpClassico::executa(RequisicaoHttp requisicao) {
     requisicao.cabecalhos = cabecalhos_;
     requisicao.tempoConexaoMs = kTempoConexaoMs;
     requisicao.tempoLeituraMs = kTempoLeituraMs;
+    requisicao.tempoTotalMs = kTempoTotalMs;
     const RespostaHttp resposta = executaHttp(requisicao);
     if (resposta.status < 200 || resposta.status > 299)
         throw ErroStatusHttp(resposta);
@@ -55,6 +56,7 @@ RespostaHttp ClienteRest::executa() {
     r.url = url();
     r.tempoConexaoMs = kTempoConexaoMs;
     r.tempoLeituraMs = kTempoLeituraMs;
+    r.tempoTotalMs = kTempoTotalMs;
     if (!token_.isEmpty())
         r.cabecalhos.append({"Authorization", "Bearer " + token_.toUtf8()});
     if (metodo_ == MetodoHttp::Post) {

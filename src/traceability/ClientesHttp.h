@@ -1,12 +1,17 @@
 #pragma once
 // The two HTTP clients of the traceability client.
 //
-// ClienteHttpClassico talks to the traceability API: 1000 ms to connect and 1000 ms of silence
-// at most, custom headers replaced before every request, and a method that stays as the last
-// request or an operation left it. An answer with an error status raises ErroStatusHttp.
+// ClienteHttpClassico talks to the traceability API: 1000 ms to connect, 1000 ms of silence and
+// 3000 ms in all at most, custom headers replaced before every request, and a method that stays
+// as the last request or an operation left it. An answer with an error status raises
+// ErroStatusHttp.
 //
 // ClienteRest talks to the grading API: a base URL and a resource joined with one "/", an
-// optional bearer token, and every status answered to the caller.
+// optional bearer token, 3 s to connect and 5 s in all, and every status answered to the caller.
+//
+// The totals bound what a reading can wait for the service (docs/traceability.md, "When the
+// service misbehaves"): the station calls it on the operator's thread, between the badge and
+// the screen being ready for the next one.
 
 #include "Http.h"
 
@@ -28,6 +33,7 @@ class ClienteHttpClassico {
   public:
     static constexpr int kTempoConexaoMs = 1000;
     static constexpr int kTempoLeituraMs = 1000;
+    static constexpr int kTempoTotalMs = 3000;
 
     void limpaCabecalhos() { cabecalhos_.clear(); }
     void adicionaCabecalho(const QByteArray& nome, const QByteArray& valor) {
@@ -50,10 +56,13 @@ class ClienteHttpClassico {
 
 class ClienteRest {
   public:
-    // Waits of the REST client: the module does not set them, these are the usual defaults of
-    // such clients (a minute each).
-    static constexpr int kTempoConexaoMs = 60000;
-    static constexpr int kTempoLeituraMs = 60000;
+    // Waits of the REST client. The module sets none; a REST client's usual defaults (a minute
+    // to connect and a minute of silence) would hold the line for minutes at every badge while
+    // the grading API hangs, so these are ours: 3 s to connect and 5 s for the whole exchange
+    // (the silence limit is the same 5 s, so the total is what cuts).
+    static constexpr int kTempoConexaoMs = 3000;
+    static constexpr int kTempoLeituraMs = 5000;
+    static constexpr int kTempoTotalMs = 5000;
 
     void reinicia();  // back to its defaults: no URL, resource, token or body
 

@@ -49,7 +49,8 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO() {
         } catch (const std::exception& e) {
             GravaLogEcotrace(QStringLiteral("Não foi possível autenticar o serviço. Verifique as credenciais "
                                             "cadastradas. "),
-                             montaJSONErroAutenticacao(trocaSocketError(mensagemDe(e))));
+                             montaJSONErroAutenticacao(mascaraSenha(trocaSocketError(mensagemDe(e)),
+                                                                    credenciais.SENHA)));
         }
     }
     if (resposta.isEmpty())
@@ -77,9 +78,10 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO() {
         } catch (const ErroJson&) {
             // not JSON: the body itself
         }
-        throw ErroEcoTrace(mensagem);
+        // A service may quote the request, password and all, in its error answer.
+        throw ErroEcoTrace(mascaraSenha(mensagem, credenciais.SENHA));
     } catch (const std::exception& e) {
-        throw ErroEcoTrace(falhou + trocaSocketError(mensagemDe(e)));
+        throw ErroEcoTrace(mascaraSenha(falhou + trocaSocketError(mensagemDe(e)), credenciais.SENHA));
     }
 }
 
@@ -100,8 +102,13 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO_IA() {
             QStringLiteral("Autenticação falhou. Código: %1 Mensagem: ").arg(resposta.status);
         if (conteudo.isEmpty())
             throw ErroEcoTrace(inicio + QStringLiteral(" Erro desconhecido"));
-        throw ErroEcoTrace(inicio +
-                           JsonValor::lerObjeto(conteudo).membro(QStringLiteral("message")).comoTexto());
+        QString mensagem;
+        try {
+            mensagem = JsonValor::lerObjeto(conteudo).membro(QStringLiteral("message")).comoTexto();
+        } catch (const ErroJson& e) {
+            throw ErroJson(mascaraSenha(e.mensagem(), credenciais.SENHA));
+        }
+        throw ErroEcoTrace(mascaraSenha(inicio + mensagem, credenciais.SENHA));
     }
     return tokenDaResposta(conteudo);
 }

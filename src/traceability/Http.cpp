@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,8 @@ using Relogio = std::chrono::steady_clock;
 struct Transferencia {
     RespostaHttp resposta;
     int tempoLeituraMs = 0;
+    int tempoTotalMs = 0;
+    Relogio::time_point inicio = Relogio::now();
     Relogio::time_point ultimoMovimento = Relogio::now();
     curl_off_t recebido = 0;
     curl_off_t enviado = 0;
@@ -75,6 +78,25 @@ bool falhaDeConexao(CURLcode codigo) {
     }
 }
 
+long long decorridoMs(Relogio::time_point desde) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - desde).count();
+}
+
+// The read time-out or the total time ran out: the text of the failure, or empty while neither has.
+QString tempoEsgotado(const Transferencia& t) {
+    if (t.tempoTotalMs > 0 && decorridoMs(t.inicio) > t.tempoTotalMs) {
+        // Still connecting: the server was not reached in time, as a connect time-out says.
+        if (!t.conectado)
+            return QStringLiteral("Socket Error # %1 Connection timed out after %2 milliseconds")
+                .arg(ETIMEDOUT)
+                .arg(decorridoMs(t.inicio));
+        return QStringLiteral("Read timed out.");
+    }
+    if (t.conectado && t.tempoLeituraMs > 0 && decorridoMs(t.ultimoMovimento) > t.tempoLeituraMs)
+        return QStringLiteral("Read timed out.");
+    return {};
+}
+
 QString textoDoErro(CURLcode codigo, const char* detalhe, long errno_) {
     const QString texto = QString::fromUtf8(*detalhe ? detalhe : curl_easy_strerror(codigo));
     if (falhaDeConexao(codigo))
@@ -103,6 +125,7 @@ RespostaHttp executaHttp(const RequisicaoHttp& requisicao) {
 
     Transferencia t;
     t.tempoLeituraMs = requisicao.tempoLeituraMs;
+    t.tempoTotalMs = requisicao.tempoTotalMs;
     char detalhe[CURL_ERROR_SIZE] = {};
 
     std::unique_ptr<curl_slist, LiberaLista> lista;
@@ -144,8 +167,9 @@ RespostaHttp executaHttp(const RequisicaoHttp& requisicao) {
     }
 
     // The multi interface instead of curl_easy_perform: the loop below wakes at least every
-    // 50 ms, so the read time-out fires close to its value (libcurl's progress callback alone
-    // runs too seldom for that).
+    // 50 ms, so the read time-out and the total time fire close to their values (libcurl's
+    // progress callback alone runs too seldom for that). libcurl's own CURLOPT_TIMEOUT_MS is
+    // not used for the total: its failure cannot be told from a connect time-out.
     std::unique_ptr<CURLM, LiberaMulti> multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
         throw ErroTransporte(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
@@ -157,16 +181,15 @@ RespostaHttp executaHttp(const RequisicaoHttp& requisicao) {
 
     constexpr int esperaMs = 50;
     int ativos = 1;
+    t.inicio = Relogio::now();
     for (;;) {
         const CURLMcode mc = curl_multi_perform(multi.get(), &ativos);
         if (mc != CURLM_OK)
             throw ErroTransporte(QString::fromUtf8(curl_multi_strerror(mc)));
         if (ativos == 0)
             break;
-        if (t.conectado && t.tempoLeituraMs > 0 &&
-            std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - t.ultimoMovimento).count() >
-                t.tempoLeituraMs)
-            throw ErroTransporte(QStringLiteral("Read timed out."));
+        if (const QString esgotado = tempoEsgotado(t); !esgotado.isEmpty())
+            throw ErroTransporte(esgotado);
         const CURLMcode mp = curl_multi_poll(multi.get(), nullptr, 0, esperaMs, nullptr);
         if (mp != CURLM_OK)
             throw ErroTransporte(QString::fromUtf8(curl_multi_strerror(mp)));

@@ -25,6 +25,10 @@ struct RequisicaoHttp {
     QByteArray corpo;        // POST only
     int tempoConexaoMs = 0;  // 0: the library's default
     int tempoLeituraMs = 0;  // longest wait for data once connected; 0: no limit
+    // Longest the whole exchange may take, from the start (connection included) to the last
+    // byte of the answer; 0: no limit. A server that keeps the read time-out from firing by
+    // sending a byte now and then is cut here.
+    int tempoTotalMs = 0;
 };
 
 struct RespostaHttp {
@@ -35,8 +39,8 @@ struct RespostaHttp {
 
 // The exchange failed. A server that could not be reached (refused, unknown host, no answer
 // to the connection within the time-out) gives a text with "Socket Error" in it, as the
-// system's messages expect; a read time-out gives "Read timed out."; anything else the
-// transport's own text.
+// system's messages expect; a read time-out, or the total time running out once connected,
+// gives "Read timed out."; anything else the transport's own text.
 class ErroTransporte : public ErroEcoTrace {
   public:
     using ErroEcoTrace::ErroEcoTrace;

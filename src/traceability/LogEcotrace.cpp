@@ -1,6 +1,7 @@
 #include "LogEcotrace.h"
 
 #include "JsonValor.h"
+#include "TextosEcoTrace.h"
 #include "VinculoBanco.h"
 #include "data/Query.h"
 
@@ -67,7 +68,8 @@ void GravaLogEcotrace(VinculoBanco& vinculo, const ContextoLog& contexto, const 
     try {
         if (resposta.trimmed().isEmpty() || vinculo.vazio())
             return;
-        const std::optional<ValoresLog> v = valoresLogEcotrace(contexto, envio, resposta);
+        // No "password" member reaches the log, whatever the request or the answer held.
+        const std::optional<ValoresLog> v = valoresLogEcotrace(contexto, mascaraSenha(envio), mascaraSenha(resposta));
         if (!v)
             return;
         data::Connection& conexao = vinculo.conexao();

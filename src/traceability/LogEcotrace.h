@@ -41,7 +41,8 @@ std::optional<ValoresLog> valoresLogEcotrace(const ContextoLog& contexto, const 
 // "dd/mm/yyyy  hh:mm:ss", with two blanks.
 QString textoDataHoraLog(const QDateTime& momento);
 
-// Writes the row on the binding's connection. Never raises: a row that cannot be written is
+// Writes the row on the binding's connection, every "password" member of the request and the
+// answer masked (mascaraSenha). Never raises: a row that cannot be written is
 // simply not there. Inside an open transaction it runs under a savepoint, so a failure here
 // leaves the caller's transaction usable.
 void GravaLogEcotrace(VinculoBanco& vinculo, const ContextoLog& contexto, const QString& envio,

@@ -2,6 +2,8 @@
 
 #include "JsonValor.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace korva::traceability {
@@ -25,6 +27,30 @@ QString mensagemDoCorpoDeErro(const QString& corpo) {
             return objeto->membro(nome).comoTexto();
     }
     return corpo;
+}
+
+QString mascaraSenha(const QString& texto, const QString& senha) {
+    // The member as JSON writes it, or escaped once more inside a JSON string (an answer
+    // quoting the request as text): "password":"…" or \"password\":\"…\".
+    static const QRegularExpression membro(QStringLiteral(
+        R"re(("password"\s*:\s*)"(?:[^"\\]|\\.)*"|(\\"password\\"\s*:\s*)\\"(?:[^"\\]|\\[^"])*\\")re"));
+    QString s = texto;
+    if (s.contains(QLatin1String("password"))) {
+        QString saida;
+        qsizetype ultimo = 0;
+        for (auto it = membro.globalMatch(s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            saida += QStringView(s).mid(ultimo, m.capturedStart() - ultimo);
+            saida += m.capturedLength(1) > 0 ? m.captured(1) + QStringLiteral("\"***\"")
+                                             : m.captured(2) + QStringLiteral("\\\"***\\\"");
+            ultimo = m.capturedEnd();
+        }
+        saida += QStringView(s).mid(ultimo);
+        s = saida;
+    }
+    if (senha.size() >= 4)
+        s.replace(senha, QStringLiteral("***"));
+    return s;
 }
 
 }  // namespace korva::traceability

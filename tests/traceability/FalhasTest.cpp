@@ -441,5 +441,36 @@ TEST_F(FalhasTest, GradingAnswerOtherThan200IsAFailureAndTheAnswerStaysEmpty) {
               QString::fromUtf8("Autenticação falhou. Código: 403 Mensagem: Conta sem acesso"));
 }
 
+// A service that quotes the token request back in its refusal: the log keeps the refusal with
+// the account's password masked, in the operations' token request, in the one with its own
+// attempts and in the grading API's.
+TEST_F(FalhasTest, ARefusalQuotingTheTokenRequestIsLoggedWithThePasswordMasked) {
+    exec("UPDATE korva_mat.integracao_api SET senha = 'Sg7-kq2Lm9'");
+    const std::string eco =
+        R"({"error":"Corpo recusado: {\"cnpj\":\"47382615000193\",\"password\":\"Sg7-kq2Lm9\"}",)"
+        R"("recebido":{"password":"Sg7-kq2Lm9"}})";
+    sim_.programa("/Ecotrace/Autenticacao", Roteiro::erro(400, eco), 6);
+    sim_.programa("/auth/get-token", Roteiro::erro(400, R"({"message":"senha Sg7-kq2Lm9 recusada"})"), 3);
+    auto q = umaLinha();
+    TFMXEcoTrace c;
+    vincula(c);
+    EXPECT_FALSE(c.AtualizaPesoEcotraceMETODO(q.get()));
+    EXPECT_EQ(c.AutenticacaoEcoTraceMETODO(), "");
+    TFMXEcoTrace graduacao;
+    graduacao.setIdApiIntegracao(2);  // before the binding, which reads it
+    vincula(graduacao);
+    QString resposta;
+    EXPECT_FALSE(graduacao.ConsultaSequencialMETODO_IA(QDate(2024, 3, 5), "12", 2, resposta));
+    const auto l = logs();
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[0].mensagem, R"(Corpo recusado: {"cnpj":"47382615000193","password":"***"})");
+    EXPECT_EQ(l[8].mensagem, QString::fromUtf8("Autenticação falhou. Código: 400 Mensagem: senha *** recusada"));
+    for (const LinhaLog& linha : l) {
+        EXPECT_FALSE(linha.mensagem.contains("Sg7-kq2Lm9")) << linha.mensagem.toStdString();
+        EXPECT_FALSE(linha.retorno.toString().contains("Sg7-kq2Lm9")) << linha.retorno.toString().toStdString();
+        EXPECT_FALSE(linha.envio.contains("Sg7-kq2Lm9")) << linha.envio.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace korva::traceability::test

@@ -78,6 +78,12 @@ Roteiro Roteiro::fechar() {
     return r;
 }
 
+Roteiro Roteiro::gotejar(int intervaloMs) {
+    Roteiro r;
+    r.gotejarMs = intervaloMs;
+    return r;
+}
+
 Roteiro Roteiro::naoJson() {
     return erro(200, "<html><body><h1>Servi\xC3\xA7o indispon\xC3\xADvel</h1></body></html>", "text/html");
 }
@@ -266,6 +272,7 @@ bool Simulador::Impl::controla(const httplib::Request& req, httplib::Response& r
         r.tipoConteudo = corpo.value("tipo_conteudo", std::string("application/json"));
         r.atrasoMs = corpo.value("atraso_ms", 0);
         r.fecharConexao = corpo.value("fechar", false);
+        r.gotejarMs = std::max(0, corpo.value("gotejar_ms", 0));
         std::lock_guard lock(mutex);
         roteiros.push_back({corpo.value("caminho", std::string("*")), r, corpo.value("vezes", 1)});
     } else if (p == "/_sim/roteiro" && req.method == "DELETE") {
@@ -322,6 +329,19 @@ void Simulador::Impl::atende(const httplib::Request& req, httplib::Response& res
         resposta = responde(r, estado);
     }
     res.status = resposta.status;
+    if (roteiro && roteiro->gotejarMs > 0 && !resposta.corpo.empty()) {
+        // The length is announced; each byte waits its turn. A client that gave up makes the
+        // next write fail, which ends the answer (and so does the server stopping).
+        const int intervalo = roteiro->gotejarMs;
+        auto corpo = std::make_shared<std::string>(std::move(resposta.corpo));
+        res.set_content_provider(corpo->size(), resposta.tipoConteudo,
+                                 [this, corpo, intervalo](size_t posicao, size_t, httplib::DataSink& sink) {
+                                     if (posicao > 0 && !espera(intervalo))
+                                         return false;
+                                     return sink.write(corpo->data() + posicao, 1);
+                                 });
+        return;
+    }
     res.set_content(resposta.corpo, resposta.tipoConteudo.c_str());
 }
 

@@ -4,9 +4,9 @@
 // It answers what the module's client sends: the token requests ("/Ecotrace/Autenticacao",
 // "/auth/get-token"), the operations under "/Ecotrace/<resource>" and the grading query
 // "/api/v1/carcass-grading/sequential". It records every request it receives, and failures
-// can be scripted per path: an error status with any body, an answer that comes too late, a
-// connection closed in the middle of the answer, an answer that is not JSON, or no listening
-// at all (connections refused) for a while.
+// can be scripted per path: an error status with any body, an answer that comes too late, an
+// answer dripped one byte at a time, a connection closed in the middle of the answer, an answer
+// that is not JSON, or no listening at all (connections refused) for a while.
 //
 // Tests start it in-process on a free port; the ecotrace-sim program runs it for the demo and
 // offers the same scripting over HTTP under "/_sim/".
@@ -44,10 +44,14 @@ struct Roteiro {
     std::string tipoConteudo = "application/json";
     int atrasoMs = 0;            // waits this long before answering
     bool fecharConexao = false;  // sends the head of an answer and closes before its body
+    // Sends the head at once, then the body one byte every gotejarMs (0: all at once): a server
+    // that never falls silent long enough for a read time-out, yet never ends.
+    int gotejarMs = 0;
 
     static Roteiro erro(int status, std::string corpo, std::string tipo = "application/json");
     static Roteiro lento(int atrasoMs);
     static Roteiro fechar();
+    static Roteiro gotejar(int intervaloMs);  // the normal answer, dripped
     static Roteiro naoJson();  // 200 with an HTML page
     static Roteiro vazio();    // 200 with an empty body
 };

@@ -9,7 +9,7 @@
 //   DELETE /_sim/requisicoes        forgets them
 //   POST   /_sim/roteiro            {"caminho":"/Ecotrace/EnviaClassificacaoAbate","vezes":3,
 //                                    "status":500,"corpo":"{\"error\":\"...\"}","tipo_conteudo":"...",
-//                                    "atraso_ms":1500,"fechar":false}
+//                                    "atraso_ms":1500,"fechar":false,"gotejar_ms":0}
 //   DELETE /_sim/roteiro            drops the scripts
 //   POST   /_sim/classificacao      {"sequencia":12,"lado":1,"gradingId":40,"gradingName":"UNIFORME"}
 //   POST   /_sim/pausa              {"ms":5000}: refuses connections for that long
