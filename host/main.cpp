@@ -33,6 +33,17 @@ T symbol(void* module, const char* name) {
     return reinterpret_cast<T>(dlsym(module, name));
 }
 
+// The module beside the program (the build tree), else where the install rules put it,
+// relative to the program's folder (/usr/bin -> /usr/lib/korva in the package).
+QString defaultModulePath() {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("libkorva_classificacao.so");
+    const QString beside = programDir.filePath(name);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(programDir.filePath(QStringLiteral(KORVA_MODULE_DIR_FROM_BIN "/") + name));
+}
+
 }  // namespace
 
 // The module reports a failed entry point here, with the database's own text.
@@ -48,9 +59,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Abre a estação de classificação final."));
     parser.addHelpOption();
-    parser.addOption(
-        {QStringLiteral("module"), QStringLiteral("Caminho do módulo."), QStringLiteral("path"),
-         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkorva_classificacao.so"))});
+    const QString moduleDefault = defaultModulePath();
+    parser.addOption({QStringLiteral("module"), QStringLiteral("Caminho do módulo (padrão: %1).").arg(moduleDefault),
+                      QStringLiteral("path"), moduleDefault});
     parser.addOption({QStringLiteral("settings"),
                       QStringLiteral("Arquivo com o texto de conexão (\"-\" para a entrada padrão)."),
                       QStringLiteral("file"), QStringLiteral("-")});
