@@ -6,8 +6,9 @@
 #                  order, mixed with what a kill floor also sends (a label of another day, an
 #                  unknown badge, a half read twice, a command code), paced at the beat, and
 #                  XALTS at the end, which closes the station;
-# linha_resumo     prints what the run did: halves classified, messages shown, labels written,
-#                  requests the simulator received;
+# linha_resumo     prints what the run did: halves classified, messages shown, labels written
+#                  (with $linha_previa 1, their pictures: linha_previas), requests the
+#                  simulator received;
 # linha_encerrar   stops what linha_preparar started and gives the workstation its reader back.
 #
 # Needs from scripts/demo: build, demo_dir, the cluster's socket folder and port (run, port) and
@@ -147,6 +148,35 @@ linha_resumo() {
   for f in "$demo_dir/impressoras/lpt1" "$demo_dir/impressoras/lpt2"; do
     [ -f "$f" ] || continue
     printf '    %s: %s bytes, %s etiquetas\n' "$f" "$(stat -c %s "$f")" "$(grep -c '\^XZ' "$f" || true)"
+  done
+  if [ "${linha_previa:-0}" -eq 1 ]; then
+    linha_previas
+  else
+    echo "    Imagens das etiquetas: scripts/demo --linha --previa (ou $build/bin/korva-label-preview ARQUIVO)."
+  fi
+}
+
+# Pictures of the labels printed (korva-label-preview), in impressoras/previa of the demo
+# folder. The tool installs its renderer from the npm registry on first use; whatever fails
+# here is said and the run goes on.
+linha_previas() {
+  local ferramenta="$build/bin/korva-label-preview" saida="$demo_dir/impressoras/previa" lpt log
+  if [ ! -x "$ferramenta" ] || ! command -v node >/dev/null; then
+    echo "    Imagens das etiquetas: sem $ferramenta ou sem o node (scripts/deps instala o nodejs)."
+    return 0
+  fi
+  echo "    Imagens das etiquetas (korva-label-preview) em $saida:"
+  for lpt in lpt1 lpt2; do
+    [ -f "$demo_dir/impressoras/$lpt" ] || continue
+    log="$linha_dir/previa-$lpt.log"
+    # An empty printer file still runs: it clears the pictures of an earlier run.
+    if "$ferramenta" "$demo_dir/impressoras/$lpt" --saida "$saida" >"$log" 2>&1; then
+      [ -s "$demo_dir/impressoras/$lpt" ] || continue
+      printf '      %s: %s PNG (%s-001.png ...)\n' "$lpt" "$(grep -c '\.png  etiqueta ZPL' "$log" || true)" "$lpt"
+    else
+      echo "      $lpt: imagens não geradas (detalhes em $log):"
+      grep -v '^korva-label-preview: instalando' "$log" | grep -v '\.png  \|\.txt  ' | tail -n 4 | sed 's/^/        /'
+    fi
   done
 }
 
