@@ -53,6 +53,12 @@ extern "C" __attribute__((visibility("default"))) void korva_host_error(const ch
 }
 
 int main(int argc, char** argv) {
+    // The help opens no window: it must print on a machine without a display too.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korva-host"));
 

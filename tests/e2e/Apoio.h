@@ -1,15 +1,22 @@
 #pragma once
 // What the end-to-end tests share: texts printed as text in failure messages, waiting on a
-// condition while the test's own events run, and reading a printer file.
+// condition while the test's own events run, reading a printer file, the messages a host logged,
+// and cleaning up the processes and logins a test started.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include "data/Connection.h"
+#include "data/SqlQuoting.h"
+
+#include <exception>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 
 inline void PrintTo(const QString& texto, std::ostream* os) {
@@ -44,6 +51,43 @@ inline bool esperar(const std::function<bool()>& condicao, int ms = kPrazoMs) {
 inline QByteArray lerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The messages the station showed: every message box is logged on the host's stderr as
+// "korva.mensagem: <text>".
+inline QStringList mensagensDoHost(const QString& stderrHost) {
+    QStringList lista;
+    for (const QString& linha : stderrHost.split(QLatin1Char('\n')))
+        if (linha.startsWith(QLatin1String("korva.mensagem: ")))
+            lista << linha.mid(16);
+    return lista;
+}
+
+// Kills whatever of the processes still runs.
+inline void encerrar(std::initializer_list<QProcess*> processos) {
+    for (QProcess* p : processos) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+}
+
+// Drops the logins a test made: they outlive the database they were granted on, so they go once
+// the database is gone.
+inline void apagarLogins(const QStringList& logins) {
+    try {
+        data::Connection admin;
+        data::ConnectionSettings s;
+        s.server = QStringLiteral("dbname=postgres");
+        admin.setSettings(s);
+        admin.open();
+        for (const QString& login : logins)
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(data::quoteIdentifier(login)));
+        admin.close();
+    } catch (const std::exception&) {
+        // The cluster is thrown away at the end of the run anyway.
+    }
 }
 
 }  // namespace korva::e2e

@@ -69,13 +69,7 @@ struct Estacao {
         saida += host.readAllStandardError();
         return QString::fromUtf8(saida);
     }
-    QStringList mensagens() {
-        QStringList lista;
-        for (const QString& l : stderrHost().split(QLatin1Char('\n')))
-            if (l.startsWith(QLatin1String("korva.mensagem: ")))
-                lista << l.mid(16);
-        return lista;
-    }
+    QStringList mensagens() { return mensagensDoHost(stderrHost()); }
 };
 
 class CorridaEstacoes : public test::DatabaseTest {
@@ -130,29 +124,14 @@ class CorridaEstacoes : public test::DatabaseTest {
     }
 
     void TearDown() override {
-        for (auto& e : estacoes_)
-            for (QProcess* p : {&e->host, &e->linha})
-                if (p->state() != QProcess::NotRunning) {
-                    p->kill();
-                    p->waitForFinished(5000);
-                }
-        if (ecotrace_.state() != QProcess::NotRunning) {
-            ecotrace_.kill();
-            ecotrace_.waitForFinished(5000);
+        QStringList logins;
+        for (auto& e : estacoes_) {
+            encerrar({&e->host, &e->linha});
+            logins << e->login;
         }
+        encerrar({&ecotrace_});
         DatabaseTest::TearDown();
-        try {
-            data::Connection admin;
-            data::ConnectionSettings s;
-            s.server = QStringLiteral("dbname=postgres");
-            admin.setSettings(s);
-            admin.open();
-            for (auto& e : estacoes_)
-                admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(e->login)));
-            admin.close();
-        } catch (const std::exception&) {
-            // The cluster is thrown away at the end of the run anyway.
-        }
+        apagarLogins(logins);
     }
 
     void iniciarRastreabilidade() {

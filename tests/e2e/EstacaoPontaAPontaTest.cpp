@@ -153,25 +153,9 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
     }
 
     void TearDown() override {
-        for (QProcess* p : {&host_, &linha_, &ecotrace_}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
+        encerrar({&host_, &linha_, &ecotrace_});
         DatabaseTest::TearDown();
-        // The login outlives the database it was granted on; it goes once the database is gone.
-        try {
-            data::Connection admin;
-            data::ConnectionSettings s;
-            s.server = QStringLiteral("dbname=postgres");
-            admin.setSettings(s);
-            admin.open();
-            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(login_)));
-            admin.close();
-        } catch (const std::exception&) {
-            // The cluster is thrown away at the end of the run anyway.
-        }
+        apagarLogins({login_});
     }
 
     QString caminho(const char* nome) const { return dir_.filePath(QLatin1String(nome)); }
@@ -254,13 +238,7 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
         return QString::fromUtf8(stderrHost_);
     }
     // The messages the station showed, as logged (whitespace simplified).
-    QStringList mensagens() {
-        QStringList lista;
-        for (const QString& linha : stderrHost().split(QLatin1Char('\n')))
-            if (linha.startsWith(QLatin1String("korva.mensagem: ")))
-                lista << linha.mid(16);
-        return lista;
-    }
+    QStringList mensagens() { return mensagensDoHost(stderrHost()); }
 
     // One line on the reader.
     void ler(const QByteArray& linha) {

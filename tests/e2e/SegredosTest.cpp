@@ -129,24 +129,9 @@ class Segredos : public test::DatabaseTest {
     }
 
     void TearDown() override {
-        for (QProcess* p : {&host_, &linha_, &ecotrace_}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
+        encerrar({&host_, &linha_, &ecotrace_});
         DatabaseTest::TearDown();
-        try {
-            data::Connection admin;
-            data::ConnectionSettings s;
-            s.server = QStringLiteral("dbname=postgres");
-            admin.setSettings(s);
-            admin.open();
-            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdentifier(login_)));
-            admin.close();
-        } catch (const std::exception&) {
-            // The cluster is thrown away at the end of the run anyway.
-        }
+        apagarLogins({login_});
     }
 
     const QString& segredo(int i) const { return segredos_[size_t(i)].valor; }
@@ -289,13 +274,7 @@ class Segredos : public test::DatabaseTest {
         stderrHost_ += host_.readAllStandardError();
         return QString::fromUtf8(stderrHost_);
     }
-    QStringList mensagens() {
-        QStringList lista;
-        for (const QString& linha : stderrHost().split(QLatin1Char('\n')))
-            if (linha.startsWith(QLatin1String("korva.mensagem: ")))
-                lista << linha.mid(16);
-        return lista;
-    }
+    QStringList mensagens() { return mensagensDoHost(stderrHost()); }
 
     void ler(const QByteArray& linha) {
         linha_.write(linha);

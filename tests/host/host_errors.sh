@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# korva-host's failures: each gives a clear message and its own non-zero exit status.
+# korva-host's failures: each gives a clear message and its own non-zero exit status; and its
+# help, which prints and exits 0 even without a display.
 set -uo pipefail
 host=$1
 dir=$(mktemp -d)
@@ -26,4 +27,5 @@ expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/nao-e
 expect 4 "banco_que_nao_existe" -- "$host" --settings "$dir/settings"
 printf 'x' >"$dir/fake.so"
 expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/fake.so" --settings "$dir/settings"
+expect 0 "--settings <file>" -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help
 exit $failures
