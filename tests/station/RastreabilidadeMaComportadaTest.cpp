@@ -98,6 +98,25 @@ class MaComportadaTest : public GravacaoTest {
         return tempo;
     }
 
+    // Records every half while the path fails as the case says (the whole service down, or the
+    // path scripted); the time of each. Nothing may reach the operator, and every half must be
+    // recorded and printed all the same.
+    QList<qint64> gravarComFalha(const std::string& caminho, const Falha& caso) {
+        TF_ClassificacaoFinal& t = abrir();
+        if (caso.fora)
+            sim_.pausar();
+        else
+            sim_.programa(caminho, caso.roteiro, kSempre);
+        QList<qint64> tempos;
+        for (const Metade& m : kMetades)
+            tempos << gravarMedindo(t, m);
+        sim_.retomar();
+        sim_.limpaRoteiros();
+        EXPECT_EQ(mensagens(), QStringList()) << "a falha do serviço chegou ao operador";
+        conferirGravadasEImpressas();
+        return tempos;
+    }
+
     // Every half recorded and registered as printed (gravarMedindo saw its label reach LPT1).
     void conferirGravadasEImpressas() {
         for (const Metade& m : kMetades) {
@@ -140,20 +159,7 @@ class EnvioMaComportadoTest : public MaComportadaTest, public ::testing::WithPar
 
 TEST_P(EnvioMaComportadoTest, EveryHalfIsRecordedAndPrintedAndEachSendTriesAtMostThreeTimes) {
     const Falha& caso = GetParam();
-    TF_ClassificacaoFinal& t = abrir();
-    if (caso.fora)
-        sim_.pausar();
-    else
-        sim_.programa(kClassificacao, caso.roteiro, kSempre);
-
-    QList<qint64> tempos;
-    for (const Metade& m : kMetades)
-        tempos << gravarMedindo(t, m);
-    sim_.retomar();
-    sim_.limpaRoteiros();
-
-    EXPECT_EQ(mensagens(), QStringList()) << "a falha do serviço chegou ao operador";
-    conferirGravadasEImpressas();
+    const QList<qint64> tempos = gravarComFalha(kClassificacao, caso);
 
     // Each side sent: its own log rows, three at most.
     const auto envios = tentativasPorEnvio(kRecursoClassificacao);
@@ -211,20 +217,7 @@ class GraduacaoMaComportadaTest : public MaComportadaTest, public ::testing::Wit
 TEST_P(GraduacaoMaComportadaTest, EveryHalfIsRecordedWithTheDefaultQualityAndTheQueryTriesThreeTimes) {
     const Falha& caso = GetParam();
     exec("UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = 2, id_qualidade_carcaca_ia = 5");
-    TF_ClassificacaoFinal& t = abrir();
-    if (caso.fora)
-        sim_.pausar();
-    else
-        sim_.programa(kGraduacao, caso.roteiro, kSempre);
-
-    QList<qint64> tempos;
-    for (const Metade& m : kMetades)
-        tempos << gravarMedindo(t, m);
-    sim_.retomar();
-    sim_.limpaRoteiros();
-
-    EXPECT_EQ(mensagens(), QStringList()) << "a falha do serviço chegou ao operador";
-    conferirGravadasEImpressas();
+    const QList<qint64> tempos = gravarComFalha(kGraduacao, caso);
     EXPECT_EQ(registro(11, "id_qualidade_b").toInt(), 5);
     EXPECT_EQ(registro(12, "id_qualidade").toInt(), 5);
 
