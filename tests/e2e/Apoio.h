@@ -63,6 +63,16 @@ inline QStringList mensagensDoHost(const QString& stderrHost) {
     return lista;
 }
 
+// Points the plant's traceability registry (the service and each resource's address) at url.
+inline void apontarRastreabilidade(data::Connection& conexao, const QString& url) {
+    conexao.execute(QStringLiteral("UPDATE korva_mat.integracao_recurso r "
+                                   "   SET stored_procedure = replace(r.stored_procedure, a.url, :URL) "
+                                   "  FROM korva_mat.integracao_api a "
+                                   " WHERE a.id_integracao_api = r.id_integracao_api"),
+                    {{QStringLiteral("URL"), url}});
+    conexao.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"), {{QStringLiteral("URL"), url}});
+}
+
 // Kills whatever of the processes still runs.
 inline void encerrar(std::initializer_list<QProcess*> processos) {
     for (QProcess* p : processos) {

@@ -146,14 +146,7 @@ class CorridaEstacoes : public test::DatabaseTest {
                     m.hasMatch())
             << "korva-ecotrace-sim não disse onde ouve: " << ecotrace_.readAllStandardError().toStdString();
         const QString url = m.captured(1);
-        connection_.execute(
-            QStringLiteral("UPDATE korva_mat.integracao_recurso r "
-                           "   SET stored_procedure = replace(r.stored_procedure, a.url, :URL) "
-                           "  FROM korva_mat.integracao_api a "
-                           " WHERE a.id_integracao_api = r.id_integracao_api"),
-            {{QStringLiteral("URL"), url}});
-        connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"),
-                            {{QStringLiteral("URL"), url}});
+        apontarRastreabilidade(connection_, url);
     }
 
     // The station's login, workstation row (the demo's test workstation under its name, with

@@ -174,14 +174,7 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
             << "korva-ecotrace-sim não disse onde ouve: " << ecotrace_.readAllStandardError().toStdString();
         portaEcotrace_ = m.captured(2).toInt();
         const QString url = m.captured(1);
-        connection_.execute(
-            QStringLiteral("UPDATE korva_mat.integracao_recurso r "
-                           "   SET stored_procedure = replace(r.stored_procedure, a.url, :URL) "
-                           "  FROM korva_mat.integracao_api a "
-                           " WHERE a.id_integracao_api = r.id_integracao_api"),
-            {{QStringLiteral("URL"), url}});
-        connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"),
-                            {{QStringLiteral("URL"), url}});
+        apontarRastreabilidade(connection_, url);
     }
 
     // korva-line-sim with its pty's serial side linked where the port map puts COM1.
