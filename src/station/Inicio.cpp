@@ -24,7 +24,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
