@@ -10,7 +10,9 @@
 #include "forms/Mensagem7.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QThread>
 
 namespace korva::station {
 
@@ -85,6 +87,20 @@ const char* const kSqlReservaRegistro =
     " WHERE R.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
     "   FOR UPDATE";
 
+// Two stations may store halves at one address at once: the address is locked for the run before
+// its room is counted again, so the second waits for the first to end and counts what it stored.
+// A separate statement, so that the count that follows sees what committed while it waited. The
+// lock is an advisory one keyed by the address table and the address id (the station may read
+// the address table, not change it), tried rather than waited for: a failed wait would leave the
+// run's transaction unusable. A run holds it for a few milliseconds, unless its operator is
+// answering a question inside it: the tries stop after a while, so that one station's open
+// dialog never freezes the others.
+constexpr int kEsperaEnderecoMs = 5000;
+constexpr int kIntervaloEnderecoMs = 20;
+const char* const kSqlReservaEndereco =
+    "SELECT pg_try_advisory_xact_lock(CAST('KORVA_MAT.ENDERECO_ALMOXARIFADO' AS regclass)::oid::integer,\n"
+    "                                 CAST(:ID_ENDERECO AS integer))";
+
 // The work values of one run in one round trip: each id as its own lookup of the description
 // shown on screen would find it (the first row found; none: null), the quality by the automatic
 // grade when the record carries it, and the database user and time for band B.
@@ -140,13 +156,29 @@ void Regras::reservarRegistro() {
         descartar(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
 }
 
+void Regras::reservarEndereco(const QVariant& endereco) {
+    const QDeadlineTimer prazo(kEsperaEnderecoMs);
+    while (!ctx_.conexao.execute(QString::fromLatin1(kSqlReservaEndereco), {{QStringLiteral("ID_ENDERECO"), endereco}})
+                .rows[0][0]
+                .toBool()) {
+        if (prazo.hasExpired()) {
+            ctx_.aviso(QStringLiteral("O Endereço \"") + ctx_.c.DBEditEnderecamento->text() +
+                       QStringLiteral("\" está em uso por outra estação! Grave novamente."));
+            throw data::Abort();
+        }
+        QThread::msleep(kIntervaloEnderecoMs);
+    }
+}
+
 void Regras::cds_RegistroBeforePost() {
     reservarRegistro();
     Valores v = buscarValores();
     const QVariant& endereco = ctx_.estado.vEndereco;
-    if (!endereco.isNull() && ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 &&
-        !ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
-        throw data::Abort();
+    if (!endereco.isNull() && ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1) {
+        reservarEndereco(endereco);
+        if (!ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
+            throw data::Abort();
+    }
     if (v.especie.isNull())
         especiePadrao(v);
     conferirCompleto(v);

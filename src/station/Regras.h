@@ -30,6 +30,9 @@ class Regras {
     };
     // Locks the record for the run; drops it when another station classified the band meanwhile.
     void reservarRegistro();
+    // Locks the address for the run, so that its room is counted after any other run storing
+    // there has ended.
+    void reservarEndereco(const QVariant& endereco);
     Valores buscarValores();
     void especiePadrao(Valores& v);
     void conferirCompleto(const Valores& v);

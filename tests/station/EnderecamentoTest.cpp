@@ -8,6 +8,13 @@
 #include "forms/DBLookupComboBox.h"
 #include "station/DadosEstacao.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
 namespace korva::station::test {
 namespace {
 
@@ -255,6 +262,161 @@ TEST_F(EnderecamentoTest, TheChamberPanelCountsTwoHalvesAsOneCarcass) {
     EXPECT_EQ(camara.fieldByName(QStringLiteral("RESTANTE")).asFloat(), 58.5);
     EXPECT_EQ(camara.fieldByName(QStringLiteral("CAPACIDADE")).asFloat(), 60);
     EXPECT_EQ(t.DBEditCamara->text(), QStringLiteral("2 - RESFRIAMENTO 02"));
+}
+
+// Another station's run storing band A of 14 on C01 TRILHO 04, played on a connection of its own
+// in the way the station's run goes: the address locked, its half stored, then the end,
+// committed (`gravar`) or rolled back. With `segurarMs` 0 it ends as soon as the screen's session
+// waits for it; otherwise it holds the address that long.
+class OutraEstacao {
+  public:
+    OutraEstacao(const data::ConnectionSettings& banco, QVariant pidTela, bool gravar, int segurarMs)
+        : banco_(banco), pidTela_(std::move(pidTela)), gravar_(gravar), segurarMs_(segurarMs) {}
+    ~OutraEstacao() { terminar(); }
+
+    // Starts the run and returns once it holds the address.
+    void comecar() {
+        std::promise<void> segurando;
+        auto pronto = segurando.get_future();
+        fio_ = std::thread([this, segurando = std::move(segurando)]() mutable {
+            bool avisado = false;
+            try {
+                data::Connection c;
+                c.setSettings(banco_);
+                c.open();
+                data::Transaction run(c);
+                c.execute(QStringLiteral("SELECT pg_advisory_xact_lock("
+                                         "'korva_mat.endereco_almoxarifado'::regclass::oid::integer, 11)"));
+                data::Connection olho;  // watches the screen's session, a fresh look each time
+                olho.setSettings(banco_);
+                olho.open();
+                c.execute(QStringLiteral("UPDATE korva_pec.registro_abate SET classificado = 1, "
+                                         "id_endereco_almoxarifado = 11, usuario_classificacao = 'OUTRA' "
+                                         "WHERE codigo_empresa = 1 AND data_abate = current_date "
+                                         "AND sequencia_abate = 14"));
+                segurando.set_value();
+                avisado = true;
+                // segurarMs_ 0: ends as soon as the screen waits (10 s at most).
+                const QDeadlineTimer prazo(segurarMs_ > 0 ? segurarMs_ : 10000);
+                while (!prazo.hasExpired() && !(esperada_ && segurarMs_ == 0)) {
+                    if (!esperada_)
+                        esperada_ = olho.execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                                "WHERE pid = :PID AND state <> 'idle' "
+                                                                "AND query LIKE '%pg_try_advisory_xact_lock%'"),
+                                                 {{QStringLiteral("PID"), pidTela_}})
+                                        .rows[0][0]
+                                        .toInt() > 0;
+                    QThread::msleep(20);
+                }
+                if (gravar_)
+                    run.commit();
+            } catch (const std::exception& e) {
+                falha_ = e.what();
+                if (!avisado)
+                    segurando.set_value();
+            }
+        });
+        pronto.wait();
+    }
+    void terminar() {
+        if (fio_.joinable())
+            fio_.join();
+    }
+    bool esperada() const { return esperada_; }
+    const std::string& falha() const { return falha_; }
+
+  private:
+    data::ConnectionSettings banco_;
+    QVariant pidTela_;
+    bool gravar_;
+    int segurarMs_;
+    std::thread fio_;
+    std::atomic<bool> esperada_{false};
+    std::string falha_;
+};
+
+// Two stations storing halves on the last position of a rail at once. C01 TRILHO 04 gets three
+// positions and holds five halves (9, 10 and band B of 13: two pieces and a half), so one more
+// half fills it; the screen records band A of 12 there while the other station's run is under way.
+class UltimaPosicaoTest : public EnderecamentoTest {
+  protected:
+    void SetUp() override {
+        EnderecamentoTest::SetUp();
+        exec("UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 3, permite_misturar_produtos = 1 "
+             "WHERE descricao = 'C01 TRILHO 04'");
+        exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, id_endereco_almoxarifado_b = 11 "
+             "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 13");
+        ASSERT_EQ(metadesNoTrilho(), 5);
+    }
+    int metadesNoTrilho() {
+        return scalar("SELECT sum(CASE WHEN classificado = 1 AND id_endereco_almoxarifado = 11 THEN 1 ELSE 0 END + "
+                      "CASE WHEN classificado_banda_b = 1 AND id_endereco_almoxarifado_b = 11 THEN 1 ELSE 0 END) "
+                      "FROM korva_pec.registro_abate")
+            .toInt();
+    }
+    // Band A of 12 read and C01 TRILHO 04 chosen; the other station's run is started, then F9.
+    void gravarDuranteAOutra(TF_ClassificacaoFinal& t, OutraEstacao& outra) {
+        ler(t, codigo("0112", 0, "A"));
+        ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit) << mensagens().join(" | ").toStdString();
+        escolherEndereco(QStringLiteral("C01 TRILHO 04"));
+        ASSERT_EQ(t.DBEditEnderecamento->text(), QStringLiteral("C01 TRILHO 04"));
+        outra.comecar();
+        mensagens_.clear();
+        QTest::keyClick(foco(), Qt::Key_F9);
+        outra.terminar();
+        ASSERT_EQ(outra.falha(), std::string());
+        EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+    }
+    QVariant pidTela() { return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0]; }
+};
+
+// The screen waits for the other run to end, counts its half, and refuses with the full rail's
+// message. Without the wait both would count the rail as not full and it would hold seven
+// halves on three positions.
+TEST_F(UltimaPosicaoTest, TheSecondRunWaitsForTheFirstAndFindsTheRailFull) {
+    TF_ClassificacaoFinal& t = abrir();
+    OutraEstacao outra(database_->settings(), pidTela(), true, 0);
+    ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
+    EXPECT_TRUE(outra.esperada()) << "a gravação da tela não esperou pelo trilho";
+    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Operação não permitida! O Endereço \"C01 TRILHO 04\" é do "
+                                                       "tipo Coletivo com Capacidade para 3 Peças, e já existem 3 "
+                                                       "Peças endereçadas!"),
+                                        QStringLiteral("Operação cancelada.")}));
+    EXPECT_EQ(registro(12, "classificado").toInt(), 0);
+    EXPECT_EQ(registro(14, "usuario_classificacao").toString(), QStringLiteral("OUTRA"));
+    EXPECT_EQ(metadesNoTrilho(), 6);
+
+    // Read again, the half goes to another rail.
+    ler(t, codigo("0112", 0, "A"));
+    escolherEndereco(QStringLiteral("C01 TRILHO 01"));
+    mensagens_.clear();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "id_endereco_almoxarifado").toInt(), 1);
+}
+
+// A run that holds the rail for long (its operator answering a question inside it) does not
+// freeze the screen: after its wait the screen says so and writes nothing; once the other run
+// has given the rail up, the half read again is stored there.
+TEST_F(UltimaPosicaoTest, ARailHeldForLongIsToldAndTheHalfIsRecordedOnceItIsFree) {
+    TF_ClassificacaoFinal& t = abrir();
+    const QString antes = retrato();
+    OutraEstacao outra(database_->settings(), pidTela(), false, 8000);
+    ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
+    EXPECT_TRUE(outra.esperada());
+    EXPECT_EQ(mensagens(),
+              (QStringList{QStringLiteral("O Endereço \"C01 TRILHO 04\" está em uso por outra estação! Grave novamente."),
+                           QStringLiteral("Operação cancelada.")}));
+    EXPECT_EQ(retrato(), antes);
+
+    ler(t, codigo("0112", 0, "A"));
+    escolherEndereco(QStringLiteral("C01 TRILHO 04"));
+    mensagens_.clear();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(12, "id_endereco_almoxarifado").toInt(), 11);
+    EXPECT_EQ(metadesNoTrilho(), 6);
 }
 
 }  // namespace
