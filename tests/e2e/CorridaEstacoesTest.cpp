@@ -38,8 +38,12 @@ using data::quoteLiteral;
 
 constexpr int kEstacoes = 4;
 // Halves fed: band B of 11 and both bands of 12 up to this sequence (the demo's unclassified
-// halves; each station refuses about three in four, each refusal holding it for a notice).
+// halves), then both bands of the carcasses the set-up adds after the demo's last (41 on): kCopias
+// copies of 12 to 31 under sequences of their own, 201 halves in all. Each station refuses about
+// three in four, each refusal holding it for a notice: some ten minutes.
 constexpr int kUltimaSequencia = 31;
+constexpr int kCopias = 4;
+constexpr int kPrimeiraCopia = 41;
 const QString kJaLido = QStringLiteral("Crachá inexistente ou Já foi Lido !");
 
 struct Metade {
@@ -94,10 +98,29 @@ class CorridaEstacoes : public test::DatabaseTest {
              "       peso2 = COALESCE(NULLIF(p.peso2, 0), 150.800) "
              " WHERE NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate r "
              "                    WHERE r.id_carcaca_pesagem = p.id_carcaca_pesagem)");
+        // More of the day's carcasses: copies of 12 to 31 (their lots, animals and weights) under
+        // sequences and badges of their own.
+        const int porCopia = kUltimaSequencia - 11;
+        exec(QStringLiteral("CREATE TEMP TABLE carcacas_novas AS "
+                            "SELECT r.*, g AS copia FROM korva_pec.registro_abate r CROSS JOIN generate_series(1, %1) g "
+                            " WHERE r.codigo_empresa = 1 AND r.data_abate = current_date "
+                            "   AND r.sequencia_abate BETWEEN 12 AND %2")
+                 .arg(kCopias)
+                 .arg(kUltimaSequencia));
+        exec(QStringLiteral("UPDATE carcacas_novas SET sequencia_abate = sequencia_abate + %1 * copia + %2")
+                 .arg(porCopia)
+                 .arg(kPrimeiraCopia - 12 - porCopia));
+        exec("UPDATE carcacas_novas SET cracha = lpad((100 + sequencia_abate)::text, 4, '0') || '/' || sequencia_abate, "
+             "id_registro_abate = (SELECT max(id_registro_abate) FROM korva_pec.registro_abate) + sequencia_abate");
+        exec("ALTER TABLE carcacas_novas DROP COLUMN copia");
+        exec("INSERT INTO korva_pec.registro_abate SELECT * FROM carcacas_novas");
+        exec("DROP TABLE carcacas_novas");
         ASSERT_NO_FATAL_FAILURE(iniciarRastreabilidade());
 
         QList<Metade> metades{{11, 'B'}};
         for (int s = 12; s <= kUltimaSequencia; ++s)
+            metades << Metade{s, 'A'} << Metade{s, 'B'};
+        for (int s = kPrimeiraCopia; s < kPrimeiraCopia + kCopias * porCopia; ++s)
             metades << Metade{s, 'A'} << Metade{s, 'B'};
         metades_ = metades;
 
@@ -299,7 +322,7 @@ class CorridaEstacoes : public test::DatabaseTest {
 
 TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
     // All four stations at once, each paced by its own readings.
-    const QDeadlineTimer fim(200000);
+    const QDeadlineTimer fim(1500000);
     auto terminou = [&] {
         for (auto& e : estacoes_)
             if (e->lendo || e->proxima < e->ordem.size())
@@ -377,10 +400,12 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
                   .toInt(),
               21 + metades_.size());
 
-    // A weighing goes with one record per band at most (band A of one carcass and band B of
-    // another may share one taken while the station was stopped), never more.
+    // A weighing goes with one classified record per band at most (band A of one carcass and
+    // band B of another may share one taken while the station was stopped), never more.
     EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT id_carcaca_pesagem FROM korva_pec.registro_abate "
-                     " WHERE id_carcaca_pesagem IS NOT NULL GROUP BY 1 HAVING count(*) > 2) d")
+                     " WHERE id_carcaca_pesagem IS NOT NULL GROUP BY 1 "
+                     "HAVING count(*) FILTER (WHERE classificado = 1) > 1 "
+                     "    OR count(*) FILTER (WHERE classificado_banda_b = 1) > 1) d")
                   .toInt(),
               0);
 
