@@ -122,6 +122,24 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
                     dito.contains(QStringLiteral("Sem conexão com o banco de dados")))
             << dito.toStdString();
     }
+    // Brings the database back after a break, when the break took it away (default: nothing to
+    // do, the server is still up).
+    virtual void reerguer() {}
+
+    // Three breaks in a row at the point under test, each leaving nothing; then the try that
+    // records the half.
+    void quebrarEVoltar() {
+        TF_ClassificacaoFinal& t = abrir();
+        const QString antes = retrato();
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            tentar(t, true);
+            ASSERT_NO_FATAL_FAILURE(reerguer());
+            ASSERT_NO_FATAL_FAILURE(conferirQueda(antes));
+        }
+        conferirVolta(t);
+    }
+
     // The try after the breaks, on the session the station opened again by itself, records the
     // half whole.
     void conferirVolta(TF_ClassificacaoFinal& t) {

@@ -6,14 +6,7 @@ namespace korva::station::test {
 namespace {
 
 TEST_P(QuedaNaGravacaoTest, NothingOfTheRunIsLeftAndTheNextTryRecordsIt) {
-    TF_ClassificacaoFinal& t = abrir();
-    const QString antes = retrato();
-    for (int vez = 1; vez <= 3; ++vez) {
-        SCOPED_TRACE(vez);
-        tentar(t, true);
-        ASSERT_NO_FATAL_FAILURE(conferirQueda(antes));
-    }
-    conferirVolta(t);
+    quebrarEVoltar();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, QuedaNaGravacaoTest,

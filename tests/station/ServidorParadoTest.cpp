@@ -44,7 +44,7 @@ class ServidorParadoTest : public QuedaNaGravacaoTest {
 
     // Starts the server again, and opens the test's own connection on it (the station's must
     // find its way by itself).
-    void subir() {
+    void reerguer() override {
         ASSERT_NO_FATAL_FAILURE(pgCtl({"-l", qEnvironmentVariable("KORVA_PG_LOG"), "-o",
                                        qEnvironmentVariable("KORVA_PG_OPCOES"), "start"}));
         connection_.open();
@@ -52,15 +52,7 @@ class ServidorParadoTest : public QuedaNaGravacaoTest {
 };
 
 TEST_P(ServidorParadoTest, NothingOfTheRunIsLeftAndTheNextTryAfterTheRestartRecordsIt) {
-    TF_ClassificacaoFinal& t = abrir();
-    const QString antes = retrato();
-    for (int vez = 1; vez <= 3; ++vez) {
-        SCOPED_TRACE(vez);
-        tentar(t, true);
-        ASSERT_NO_FATAL_FAILURE(subir());
-        ASSERT_NO_FATAL_FAILURE(conferirQueda(antes));
-    }
-    conferirVolta(t);
+    quebrarEVoltar();
 }
 
 INSTANTIATE_TEST_SUITE_P(
