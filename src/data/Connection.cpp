@@ -255,7 +255,8 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         // A failure the server did not answer (no SQLSTATE) may be a link that broke as the
         // statement was sent: libpq tells of it before it has read the end of the stream, with
         // the connection still reported good. Reading what is left settles it.
-        if (PQstatus(conn) != CONNECTION_OK || (!state && (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK))) {
+        if (PQstatus(conn) != CONNECTION_OK ||
+            (!state && (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK))) {
             handle_->lost = true;
             throw ConnectionError(message, QStringLiteral("08006"), sql);
         }

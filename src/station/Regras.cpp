@@ -157,10 +157,14 @@ void Regras::reservarRegistro() {
 }
 
 void Regras::reservarEndereco(const QVariant& endereco) {
+    auto reservou = [&] {
+        return ctx_.conexao
+            .execute(QString::fromLatin1(kSqlReservaEndereco), {{QStringLiteral("ID_ENDERECO"), endereco}})
+            .rows[0][0]
+            .toBool();
+    };
     const QDeadlineTimer prazo(kEsperaEnderecoMs);
-    while (!ctx_.conexao.execute(QString::fromLatin1(kSqlReservaEndereco), {{QStringLiteral("ID_ENDERECO"), endereco}})
-                .rows[0][0]
-                .toBool()) {
+    while (!reservou()) {
         if (prazo.hasExpired()) {
             ctx_.aviso(QStringLiteral("O Endereço \"") + ctx_.c.DBEditEnderecamento->text() +
                        QStringLiteral("\" está em uso por outra estação! Grave novamente."));

@@ -101,17 +101,21 @@ class CorridaEstacoes : public test::DatabaseTest {
         // More of the day's carcasses: copies of 12 to 31 (their lots, animals and weights) under
         // sequences and badges of their own.
         const int porCopia = kUltimaSequencia - 11;
-        exec(QStringLiteral("CREATE TEMP TABLE carcacas_novas AS "
-                            "SELECT r.*, g AS copia FROM korva_pec.registro_abate r CROSS JOIN generate_series(1, %1) g "
-                            " WHERE r.codigo_empresa = 1 AND r.data_abate = current_date "
-                            "   AND r.sequencia_abate BETWEEN 12 AND %2")
+        exec(QStringLiteral(
+                 "CREATE TEMP TABLE carcacas_novas AS "
+                 "SELECT r.*, g AS copia FROM korva_pec.registro_abate r CROSS JOIN generate_series(1, %1) g "
+                 " WHERE r.codigo_empresa = 1 AND r.data_abate = current_date "
+                 "   AND r.sequencia_abate BETWEEN 12 AND %2")
                  .arg(kCopias)
                  .arg(kUltimaSequencia));
         exec(QStringLiteral("UPDATE carcacas_novas SET sequencia_abate = sequencia_abate + %1 * copia + %2")
                  .arg(porCopia)
                  .arg(kPrimeiraCopia - 12 - porCopia));
-        exec("UPDATE carcacas_novas SET cracha = lpad((100 + sequencia_abate)::text, 4, '0') || '/' || sequencia_abate, "
-             "id_registro_abate = (SELECT max(id_registro_abate) FROM korva_pec.registro_abate) + sequencia_abate");
+        exec(
+            "UPDATE carcacas_novas "
+            "   SET cracha = lpad((100 + sequencia_abate)::text, 4, '0') || '/' || sequencia_abate, "
+            "       id_registro_abate = (SELECT max(id_registro_abate) FROM korva_pec.registro_abate) "
+            "                           + sequencia_abate");
         exec("ALTER TABLE carcacas_novas DROP COLUMN copia");
         exec("INSERT INTO korva_pec.registro_abate SELECT * FROM carcacas_novas");
         exec("DROP TABLE carcacas_novas");

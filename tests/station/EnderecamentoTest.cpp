@@ -285,27 +285,30 @@ class OutraEstacao {
                 c.setSettings(banco_);
                 c.open();
                 data::Transaction run(c);
-                c.execute(QStringLiteral("SELECT pg_advisory_xact_lock("
-                                         "'korva_mat.endereco_almoxarifado'::regclass::oid::integer, 11)"));
+                c.execute(
+                    QStringLiteral("SELECT pg_advisory_xact_lock("
+                                   "'korva_mat.endereco_almoxarifado'::regclass::oid::integer, 11)"));
                 data::Connection olho;  // watches the screen's session, a fresh look each time
                 olho.setSettings(banco_);
                 olho.open();
-                c.execute(QStringLiteral("UPDATE korva_pec.registro_abate SET classificado = 1, "
-                                         "id_endereco_almoxarifado = 11, usuario_classificacao = 'OUTRA' "
-                                         "WHERE codigo_empresa = 1 AND data_abate = current_date "
-                                         "AND sequencia_abate = 14"));
+                c.execute(
+                    QStringLiteral("UPDATE korva_pec.registro_abate SET classificado = 1, "
+                                   "id_endereco_almoxarifado = 11, usuario_classificacao = 'OUTRA' "
+                                   "WHERE codigo_empresa = 1 AND data_abate = current_date "
+                                   "AND sequencia_abate = 14"));
                 segurando.set_value();
                 avisado = true;
                 // segurarMs_ 0: ends as soon as the screen waits (10 s at most).
                 const QDeadlineTimer prazo(segurarMs_ > 0 ? segurarMs_ : 10000);
                 while (!prazo.hasExpired() && !(esperada_ && segurarMs_ == 0)) {
                     if (!esperada_)
-                        esperada_ = olho.execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
-                                                                "WHERE pid = :PID AND state <> 'idle' "
-                                                                "AND query LIKE '%pg_try_advisory_xact_lock%'"),
-                                                 {{QStringLiteral("PID"), pidTela_}})
-                                        .rows[0][0]
-                                        .toInt() > 0;
+                        esperada_ =
+                            olho.execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                        "WHERE pid = :PID AND state <> 'idle' "
+                                                        "AND query LIKE '%pg_try_advisory_xact_lock%'"),
+                                         {{QStringLiteral("PID"), pidTela_}})
+                                .rows[0][0]
+                                .toInt() > 0;
                     QThread::msleep(20);
                 }
                 if (gravar_)
@@ -342,22 +345,28 @@ class UltimaPosicaoTest : public EnderecamentoTest {
   protected:
     void SetUp() override {
         EnderecamentoTest::SetUp();
-        exec("UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 3, permite_misturar_produtos = 1 "
-             "WHERE descricao = 'C01 TRILHO 04'");
-        exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, id_endereco_almoxarifado_b = 11 "
-             "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 13");
+        exec(
+            "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 3, permite_misturar_produtos = 1 "
+            "WHERE descricao = 'C01 TRILHO 04'");
+        exec(
+            "UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, id_endereco_almoxarifado_b = 11 "
+            "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 13");
         ASSERT_EQ(metadesNoTrilho(), 5);
     }
     int metadesNoTrilho() {
-        return scalar("SELECT sum(CASE WHEN classificado = 1 AND id_endereco_almoxarifado = 11 THEN 1 ELSE 0 END + "
-                      "CASE WHEN classificado_banda_b = 1 AND id_endereco_almoxarifado_b = 11 THEN 1 ELSE 0 END) "
-                      "FROM korva_pec.registro_abate")
+        return scalar(
+                   "SELECT sum(CASE WHEN classificado = 1 AND id_endereco_almoxarifado = 11 "
+                   "                THEN 1 ELSE 0 END + "
+                   "           CASE WHEN classificado_banda_b = 1 AND id_endereco_almoxarifado_b = 11 "
+                   "                THEN 1 ELSE 0 END) "
+                   "  FROM korva_pec.registro_abate")
             .toInt();
     }
     // Band A of 12 read and C01 TRILHO 04 chosen; the other station's run is started, then F9.
     void gravarDuranteAOutra(TF_ClassificacaoFinal& t, OutraEstacao& outra) {
         ler(t, codigo("0112", 0, "A"));
-        ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit) << mensagens().join(" | ").toStdString();
+        ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+            << mensagens().join(" | ").toStdString();
         escolherEndereco(QStringLiteral("C01 TRILHO 04"));
         ASSERT_EQ(t.DBEditEnderecamento->text(), QStringLiteral("C01 TRILHO 04"));
         outra.comecar();
@@ -367,7 +376,9 @@ class UltimaPosicaoTest : public EnderecamentoTest {
         ASSERT_EQ(outra.falha(), std::string());
         EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
     }
-    QVariant pidTela() { return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0]; }
+    QVariant pidTela() {
+        return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
+    }
 };
 
 // The screen waits for the other run to end, counts its half, and refuses with the full rail's
@@ -378,10 +389,11 @@ TEST_F(UltimaPosicaoTest, TheSecondRunWaitsForTheFirstAndFindsTheRailFull) {
     OutraEstacao outra(database_->settings(), pidTela(), true, 0);
     ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
     EXPECT_TRUE(outra.esperada()) << "a gravação da tela não esperou pelo trilho";
-    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Operação não permitida! O Endereço \"C01 TRILHO 04\" é do "
-                                                       "tipo Coletivo com Capacidade para 3 Peças, e já existem 3 "
-                                                       "Peças endereçadas!"),
-                                        QStringLiteral("Operação cancelada.")}));
+    EXPECT_EQ(mensagens(),
+              (QStringList{QStringLiteral("Operação não permitida! O Endereço \"C01 TRILHO 04\" é do "
+                                          "tipo Coletivo com Capacidade para 3 Peças, e já existem 3 "
+                                          "Peças endereçadas!"),
+                           QStringLiteral("Operação cancelada.")}));
     EXPECT_EQ(registro(12, "classificado").toInt(), 0);
     EXPECT_EQ(registro(14, "usuario_classificacao").toString(), QStringLiteral("OUTRA"));
     EXPECT_EQ(metadesNoTrilho(), 6);
@@ -404,9 +416,11 @@ TEST_F(UltimaPosicaoTest, ARailHeldForLongIsToldAndTheHalfIsRecordedOnceItIsFree
     OutraEstacao outra(database_->settings(), pidTela(), false, 8000);
     ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
     EXPECT_TRUE(outra.esperada());
-    EXPECT_EQ(mensagens(),
-              (QStringList{QStringLiteral("O Endereço \"C01 TRILHO 04\" está em uso por outra estação! Grave novamente."),
-                           QStringLiteral("Operação cancelada.")}));
+    EXPECT_EQ(
+        mensagens(),
+        (QStringList{
+            QStringLiteral("O Endereço \"C01 TRILHO 04\" está em uso por outra estação! Grave novamente."),
+            QStringLiteral("Operação cancelada.")}));
     EXPECT_EQ(retrato(), antes);
 
     ler(t, codigo("0112", 0, "A"));

@@ -38,11 +38,14 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
         GravacaoTest::SetUp();
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 1");
         // Both halves of 7 on C02 TRILHO 01 for the Hilton quota; 12 (general list) joins them.
-        exec("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, id_endereco_almoxarifado_b = 6, "
-             "procedencia_classfinal = 1, procedencia_classfinal_b = 1 "
-             "WHERE data_abate = current_date AND sequencia_abate = 7");
-        exec("UPDATE korva_pec.registro_abate SET procedencia_classfinal = 4, id_dia = NULL "
-             "WHERE data_abate = current_date AND sequencia_abate = 12");
+        exec(
+            "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, id_endereco_almoxarifado_b = "
+            "6, "
+            "procedencia_classfinal = 1, procedencia_classfinal_b = 1 "
+            "WHERE data_abate = current_date AND sequencia_abate = 7");
+        exec(
+            "UPDATE korva_pec.registro_abate SET procedencia_classfinal = 4, id_dia = NULL "
+            "WHERE data_abate = current_date AND sequencia_abate = 12");
     }
 
     // Breaks the station's session at the point under test: here its backend is ended from the
@@ -102,9 +105,11 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
     }
 
     QString anomaliasAcabam() {
-        return scalar("SELECT string_agg(r.sequencia_abate || h.banda, ',' ORDER BY r.sequencia_abate, h.banda) "
-                      "FROM korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING (id_registro_abate) "
-                      "WHERE h.motivo_desclassificacao = 'ACABAM' AND h.ponto_controle = 'FIN'")
+        return scalar(
+                   "SELECT string_agg(r.sequencia_abate || h.banda, ',' ORDER BY r.sequencia_abate, h.banda) "
+                   "FROM korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING "
+                   "(id_registro_abate) "
+                   "WHERE h.motivo_desclassificacao = 'ACABAM' AND h.ponto_controle = 'FIN'")
             .toString();
     }
 

@@ -20,16 +20,12 @@ class ServidorParadoTest : public QuedaNaGravacaoTest {
         QuedaNaGravacaoTest::SetUp();
     }
 
-    // pg_ctl on the test's cluster, as the owner of its data folder.
+    // pg_ctl on the test's cluster, as the owner of its data folder (postgres, when run as root).
     void pgCtl(const QStringList& args) {
-        QStringList comando{qEnvironmentVariable("KORVA_PG_CTL"), "-D", qEnvironmentVariable("KORVA_PG_DATA"), "-w"};
-        comando << args;
-        QString programa = comando.takeFirst();
+        QString programa = qEnvironmentVariable("KORVA_PG_CTL");
+        QStringList comando = QStringList{"-D", qEnvironmentVariable("KORVA_PG_DATA"), "-w"} + args;
         if (geteuid() == 0) {
-            comando.prepend(programa);
-            comando.prepend(QStringLiteral("--"));
-            comando.prepend(QStringLiteral("postgres"));
-            comando.prepend(QStringLiteral("-u"));
+            comando = QStringList{"-u", "postgres", "--", programa} + comando;
             programa = QStringLiteral("runuser");
         }
         QProcess p;

@@ -41,9 +41,10 @@ class TextoHostilTest : public GravacaoTest {
     }
     // The id of the row whose description is the text (none: null).
     QVariant idPelaDescricao(const Descricao& d, const QString& texto) {
-        const data::ResultSet r = connection_.execute(
-            QStringLiteral("SELECT %1 FROM %2 WHERE descricao = :TEXTO").arg(QLatin1String(d.chave), QLatin1String(d.tabela)),
-            {{QStringLiteral("TEXTO"), texto}});
+        const data::ResultSet r =
+            connection_.execute(QStringLiteral("SELECT %1 FROM %2 WHERE descricao = :TEXTO")
+                                    .arg(QLatin1String(d.chave), QLatin1String(d.tabela)),
+                                {{QStringLiteral("TEXTO"), texto}});
         return r.rows.size() == 1 ? r.rows[0][0] : QVariant();
     }
     int registros() { return contar(QStringLiteral("korva_pec.registro_abate")); }
@@ -54,8 +55,9 @@ class TextoHostilTest : public GravacaoTest {
 TEST_F(TextoHostilTest, ABadgeTypedToBreakOutLoadsOnlyWhatItsDigitsNameAndWritesNothing) {
     const QString antes = retrato();
     const int registrosAntes = registros();
-    for (const char* cracha : {"0112'; DELETE FROM korva_pec.registro_abate; --", "0113' OR '1'='1",
-                               "0114\\'); --", "'; UPDATE korva_pec.registro_abate SET classificado = 1; --"}) {
+    for (const char* cracha :
+         {"0112'; DELETE FROM korva_pec.registro_abate; --", "0113' OR '1'='1", "0114\\'); --",
+          "'; UPDATE korva_pec.registro_abate SET classificado = 1; --"}) {
         SCOPED_TRACE(cracha);
         TF_ClassificacaoFinal& t = abrir();  // a screen of its own, no half on it
         ler(t, QString::fromUtf8(cracha));
@@ -63,9 +65,8 @@ TEST_F(TextoHostilTest, ABadgeTypedToBreakOutLoadsOnlyWhatItsDigitsNameAndWrites
         EXPECT_EQ(registros(), registrosAntes);
         data::ClientDataSet& r = t.dados().cds_Registro;
         if (r.isActive() && !r.isEmpty())
-            EXPECT_TRUE(QString::fromUtf8(cracha).startsWith(
-                QStringLiteral("%1").arg(100 + r.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asInteger(), 4, 10,
-                                         QLatin1Char('0'))))
+            EXPECT_TRUE(QString::fromUtf8(cracha).startsWith(QStringLiteral("%1").arg(
+                100 + r.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asInteger(), 4, 10, QLatin1Char('0'))))
                 << r.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asInteger();
         fecharTela();
     }
@@ -75,7 +76,8 @@ TEST_F(TextoHostilTest, DescriptionsBuiltToBreakOutAreLookedUpAsTheirRows) {
     TF_ClassificacaoFinal& t = abrir();
     const int antes = registros();
     ler(t, codigo("0112", 0, "A"));
-    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit) << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
     digitar(QStringLiteral("XF111"));  // the first rail, by its id
     enter();
     const QString endereco = t.DBEditEnderecamento->text();
