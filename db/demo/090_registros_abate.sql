@@ -9,10 +9,12 @@
 -- 'DDMMYYYY') || 'A' is band A of sequence 12).
 --
 -- State at load time (the station classifies each half apart):
---   sequences 1-10  both halves classified this morning (06:00 to 06:28), labels printed;
+--   sequences 1-10  both halves classified this morning (06:00 to 06:28; loaded before 07:00,
+--                   from an hour before the load on), labels printed;
 --                   1-6 on rail C01 TRILHO 01 and weighed (6 only band A), 7-8 on
 --                   C01 TRILHO 02 and 9-10 on C01 TRILHO 04 waiting for the scale
---   sequence 11     band A classified at 06:30, the latest reading: the station expects
+--   sequence 11     band A classified at 06:30 (loaded before 07:00: half an hour before the
+--                   load), the latest reading: the station expects
 --                   band B of sequence 11 (badge 0111) next, then any band A
 --   sequences 12-40 not classified
 --   4   band A bruised at the DIF line (LISTA GERAL), band B kept in the Hilton quota
@@ -55,10 +57,10 @@ SELECT a.seq,
        CASE WHEN c.qual_b IS NULL THEN 0 ELSE 1 END,
        CASE WHEN c.qual_b IS NOT NULL THEN 'B' WHEN c.seq IS NOT NULL THEN 'A' END,
        CASE WHEN c.seq IS NOT NULL THEN 'OPERADOR' END,
-       current_date + time '06:00' + make_interval(mins => (c.seq - 1) * 3),
+       h.inicio + make_interval(mins => (c.seq - 1) * 3),
        CASE WHEN c.qual_b IS NOT NULL THEN 'OPERADOR' END,
        CASE WHEN c.qual_b IS NOT NULL
-            THEN current_date + time '06:00' + make_interval(mins => (c.seq - 1) * 3 + 1) END,
+            THEN h.inicio + make_interval(mins => (c.seq - 1) * 3 + 1) END,
        0, 0,
        c.tip_a, c.qual_a, c.tipcarc, c.tip_b, c.qual_b,
        c.end_a, c.end_b, c.pesagem,
@@ -135,7 +137,11 @@ SELECT a.seq,
          (10, 1, 1,    2, 2,    3, 11, 11,  NULL, NULL),
          (11, 1, NULL, 3, NULL, 2, 2, NULL, NULL, NULL))
        AS c(seq, tip_a, tip_b, qual_a, qual_b, tipcarc, end_a, end_b, pesagem, idade)
-    ON c.seq = a.seq;
+    ON c.seq = a.seq
+  -- The morning's first classification: 06:00, or an hour before the load when the plant is
+  -- loaded earlier than 07:00, so that no classification lies ahead of the clock (the station
+  -- takes the newest one as the last reading).
+  CROSS JOIN (SELECT LEAST(current_date + time '06:00', localtimestamp(0) - interval '1 hour') AS inicio) AS h;
 
 -- Yesterday's six records (lot 3186, sequences 1-6 of yesterday, company 1): badges 0201
 -- to 0206 ("0201/1"), so that no badge of yesterday is one of today's. Both halves were

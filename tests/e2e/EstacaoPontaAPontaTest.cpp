@@ -321,9 +321,12 @@ void EstacaoPontaAPonta::conferirRegistros(const QList<Metade>& metades) {
                "AND r.sequencia_abate BETWEEN 11 AND 13 AND e IS NOT NULL")
             .toInt(),
         1);
-    // Band A of 11 was classified this morning and stays as it was; band B of 13 was not read.
+    // Band A of 11 was classified before the station started and stays as it was; band B of 13 was not read.
     EXPECT_EQ(registro(11, "usuario_classificacao").toString(), QStringLiteral("OPERADOR"));
-    EXPECT_EQ(registro(11, "to_char(data_classificacao, 'HH24:MI')").toString(), QStringLiteral("06:30"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT data_classificacao < timestamp '%1' FROM korva_pec.registro_abate "
+                                      "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 11")
+                           .arg(inicio_))
+                    .toBool());
     EXPECT_EQ(registro(13, "classificado_banda_b").toInt(), 0);
     // 21 halves were classified before (1-10 both, 11 A): four more, and no other.
     EXPECT_EQ(scalar("SELECT sum(COALESCE(classificado, 0) + COALESCE(classificado_banda_b, 0)) "

@@ -120,8 +120,8 @@ TEST_F(EstornoTest, CancelChangesNothingButRefreshes) {
     ler(t, codigo("0112", 0, "A"));
     escolherEndereco(QStringLiteral("C02 TRILHO 01"));
     // Another station classifies band B of 11 meanwhile.
-    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, data_class_banda_b = current_date + "
-         "time '06:31' WHERE data_abate = current_date AND sequencia_abate = 11");
+    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, data_class_banda_b = localtimestamp(0) "
+         "WHERE data_abate = current_date AND sequencia_abate = 11");
     const QString antes = retrato();
     t.bEstorno->click();
     EXPECT_EQ(mensagens(), QStringList{kPergunta});
