@@ -78,25 +78,31 @@ const char* const kSqlSubstituiAnomalia =
 
 #undef KORVA_INSERE_ANOMALIA
 
+// What another station's run holds is tried for rather than waited for: a failed wait would leave
+// the run's transaction unusable, and a run holds its record and address for a few milliseconds
+// unless its operator is answering a question inside it. The tries stop after a while, so that
+// one station's open dialog never freezes the others.
+constexpr int kEsperaReservaMs = 5000;
+constexpr int kIntervaloReservaMs = 20;
+
 // Two stations may read the same half at once: the record is locked for the run and its band
-// checked again, so only the first to post classifies it.
+// checked again, so only the first to post classifies it. A record another run holds is skipped,
+// and told from one that does not exist by the second statement.
 const char* const kSqlReservaRegistro =
     "SELECT COALESCE(R.CLASSIFICADO, 0) AS CLASSIFICADO, COALESCE(R.CLASSIFICADO_BANDA_B, 0) AS "
     "CLASSIFICADO_BANDA_B\n"
     "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
     " WHERE R.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
-    "   FOR UPDATE";
+    "   FOR UPDATE SKIP LOCKED";
+const char* const kSqlRegistroExiste =
+    "SELECT count(*) FROM KORVA_PEC.REGISTRO_ABATE R\n"
+    " WHERE R.ID_REGISTRO_ABATE = CAST(:ID_REGISTRO_ABATE AS numeric(8,0))";
 
 // Two stations may store halves at one address at once: the address is locked for the run before
 // its room is counted again, so the second waits for the first to end and counts what it stored.
 // A separate statement, so that the count that follows sees what committed while it waited. The
 // lock is an advisory one keyed by the address table and the address id (the station may read
-// the address table, not change it), tried rather than waited for: a failed wait would leave the
-// run's transaction unusable. A run holds it for a few milliseconds, unless its operator is
-// answering a question inside it: the tries stop after a while, so that one station's open
-// dialog never freezes the others.
-constexpr int kEsperaEnderecoMs = 5000;
-constexpr int kIntervaloEnderecoMs = 20;
+// the address table, not change it).
 const char* const kSqlReservaEndereco =
     "SELECT pg_try_advisory_xact_lock(CAST('KORVA_MAT.ENDERECO_ALMOXARIFADO' AS regclass)::oid::integer,\n"
     "                                 CAST(:ID_ENDERECO AS integer))";
@@ -139,38 +145,56 @@ void Regras::descartar(const QString& texto) {
     throw data::Abort();
 }
 
+bool Regras::tentar(const std::function<bool()>& tentativa) {
+    const QDeadlineTimer prazo(kEsperaReservaMs);
+    while (!tentativa()) {
+        if (prazo.hasExpired())
+            return false;
+        QThread::msleep(kIntervaloReservaMs);
+    }
+    return true;
+}
+
 void Regras::reservarRegistro() {
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    data::Query q(ctx_.conexao);
-    q.setSql(QString::fromLatin1(kSqlReservaRegistro));
-    q.param(QStringLiteral("ID_REGISTRO_ABATE"))
-        .setValue(r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
-    q.open();
+    const QVariant id = ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
+    auto executar = [&](const char* sql) {
+        return ctx_.conexao.execute(QString::fromLatin1(sql), {{QStringLiteral("ID_REGISTRO_ABATE"), id}});
+    };
+    data::ResultSet registro;
+    const bool reservou = tentar([&] {
+        registro = executar(kSqlReservaRegistro);
+        return !registro.rows.empty() || executar(kSqlRegistroExiste).rows[0][0].toInt() == 0;
+    });
     const QString banda = ctx_.estado.vBanda;
-    const bool livre =
-        !q.isEmpty() &&
-        (banda == QLatin1String("B") || q.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0) &&
-        (banda == QLatin1String("A") ||
-         q.fieldByName(QStringLiteral("CLASSIFICADO_BANDA_B")).asInteger() == 0);
+    if (!reservou) {
+        const QString sequencia =
+            ctx_.dados.cds_Registro.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asString();
+        ctx_.aviso(QStringLiteral("A Sequência ") + sequencia +
+                   (banda == QLatin1String("A") || banda == QLatin1String("B")
+                        ? QStringLiteral(" Banda \"") + banda + QStringLiteral("\"")
+                        : QString()) +
+                   QStringLiteral(" está sendo classificada por outra estação! Grave novamente."));
+        throw data::Abort();
+    }
+    // Columns: CLASSIFICADO, CLASSIFICADO_BANDA_B.
+    const bool livre = !registro.rows.empty() &&
+                       (banda == QLatin1String("B") || registro.rows[0][0].toInt() == 0) &&
+                       (banda == QLatin1String("A") || registro.rows[0][1].toInt() == 0);
     if (!livre)
         descartar(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
 }
 
 void Regras::reservarEndereco(const QVariant& endereco) {
-    auto reservou = [&] {
+    const bool reservou = tentar([&] {
         return ctx_.conexao
             .execute(QString::fromLatin1(kSqlReservaEndereco), {{QStringLiteral("ID_ENDERECO"), endereco}})
             .rows[0][0]
             .toBool();
-    };
-    const QDeadlineTimer prazo(kEsperaEnderecoMs);
-    while (!reservou()) {
-        if (prazo.hasExpired()) {
-            ctx_.aviso(QStringLiteral("O Endereço \"") + ctx_.c.DBEditEnderecamento->text() +
-                       QStringLiteral("\" está em uso por outra estação! Grave novamente."));
-            throw data::Abort();
-        }
-        QThread::msleep(kIntervaloEnderecoMs);
+    });
+    if (!reservou) {
+        ctx_.aviso(QStringLiteral("O Endereço \"") + ctx_.c.DBEditEnderecamento->text() +
+                   QStringLiteral("\" está em uso por outra estação! Grave novamente."));
+        throw data::Abort();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace korva::station {
 
 struct ContextoEstacao;
@@ -28,7 +30,10 @@ class Regras {
         QString usuario;
         QDateTime agora;
     };
+    // Runs `tentativa` until it answers true, for a few seconds at most; false when they ran out.
+    static bool tentar(const std::function<bool()>& tentativa);
     // Locks the record for the run; drops it when another station classified the band meanwhile.
+    // A record another station's run holds for long is told, and the post cancelled.
     void reservarRegistro();
     // Locks the address for the run, so that its room is counted after any other run storing
     // there has ended.

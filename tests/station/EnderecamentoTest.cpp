@@ -2,18 +2,12 @@
 // address checks a recording runs (blocked, storage type and free positions, mixing of products),
 // each refusing with its message and writing nothing.
 #include "GravacaoFixture.h"
+#include "OutraEstacao.h"
 
 #include "data/DataSet.h"
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
 #include "station/DadosEstacao.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
-
-#include <atomic>
-#include <future>
-#include <thread>
 
 namespace korva::station::test {
 namespace {
@@ -264,80 +258,6 @@ TEST_F(EnderecamentoTest, TheChamberPanelCountsTwoHalvesAsOneCarcass) {
     EXPECT_EQ(t.DBEditCamara->text(), QStringLiteral("2 - RESFRIAMENTO 02"));
 }
 
-// Another station's run storing band A of 14 on C01 TRILHO 04, played on a connection of its own
-// in the way the station's run goes: the address locked, its half stored, then the end,
-// committed (`gravar`) or rolled back. With `segurarMs` 0 it ends as soon as the screen's session
-// waits for it; otherwise it holds the address that long.
-class OutraEstacao {
-  public:
-    OutraEstacao(const data::ConnectionSettings& banco, QVariant pidTela, bool gravar, int segurarMs)
-        : banco_(banco), pidTela_(std::move(pidTela)), gravar_(gravar), segurarMs_(segurarMs) {}
-    ~OutraEstacao() { terminar(); }
-
-    // Starts the run and returns once it holds the address.
-    void comecar() {
-        std::promise<void> segurando;
-        auto pronto = segurando.get_future();
-        fio_ = std::thread([this, segurando = std::move(segurando)]() mutable {
-            bool avisado = false;
-            try {
-                data::Connection c;
-                c.setSettings(banco_);
-                c.open();
-                data::Transaction run(c);
-                c.execute(
-                    QStringLiteral("SELECT pg_advisory_xact_lock("
-                                   "'korva_mat.endereco_almoxarifado'::regclass::oid::integer, 11)"));
-                data::Connection olho;  // watches the screen's session, a fresh look each time
-                olho.setSettings(banco_);
-                olho.open();
-                c.execute(
-                    QStringLiteral("UPDATE korva_pec.registro_abate SET classificado = 1, "
-                                   "id_endereco_almoxarifado = 11, usuario_classificacao = 'OUTRA' "
-                                   "WHERE codigo_empresa = 1 AND data_abate = current_date "
-                                   "AND sequencia_abate = 14"));
-                segurando.set_value();
-                avisado = true;
-                // segurarMs_ 0: ends as soon as the screen waits (10 s at most).
-                const QDeadlineTimer prazo(segurarMs_ > 0 ? segurarMs_ : 10000);
-                while (!prazo.hasExpired() && !(esperada_ && segurarMs_ == 0)) {
-                    if (!esperada_)
-                        esperada_ =
-                            olho.execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
-                                                        "WHERE pid = :PID AND state <> 'idle' "
-                                                        "AND query LIKE '%pg_try_advisory_xact_lock%'"),
-                                         {{QStringLiteral("PID"), pidTela_}})
-                                .rows[0][0]
-                                .toInt() > 0;
-                    QThread::msleep(20);
-                }
-                if (gravar_)
-                    run.commit();
-            } catch (const std::exception& e) {
-                falha_ = e.what();
-                if (!avisado)
-                    segurando.set_value();
-            }
-        });
-        pronto.wait();
-    }
-    void terminar() {
-        if (fio_.joinable())
-            fio_.join();
-    }
-    bool esperada() const { return esperada_; }
-    const std::string& falha() const { return falha_; }
-
-  private:
-    data::ConnectionSettings banco_;
-    QVariant pidTela_;
-    bool gravar_;
-    int segurarMs_;
-    std::thread fio_;
-    std::atomic<bool> esperada_{false};
-    std::string falha_;
-};
-
 // Two stations storing halves on the last position of a rail at once. C01 TRILHO 04 gets three
 // positions and holds five halves (9, 10 and band B of 13: two pieces and a half), so one more
 // half fills it; the screen records band A of 12 there while the other station's run is under way.
@@ -376,8 +296,18 @@ class UltimaPosicaoTest : public EnderecamentoTest {
         ASSERT_EQ(outra.falha(), std::string());
         EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
     }
-    QVariant pidTela() {
-        return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
+    // Another station's run storing band A of 14 on C01 TRILHO 04: the address locked, its half
+    // stored.
+    OutraEstacao::Roteiro noTrilho(bool gravar, int segurarMs) {
+        return {{QStringLiteral("SELECT pg_advisory_xact_lock("
+                                "'korva_mat.endereco_almoxarifado'::regclass::oid::integer, 11)"),
+                 QStringLiteral("UPDATE korva_pec.registro_abate SET classificado = 1, "
+                                "id_endereco_almoxarifado = 11, usuario_classificacao = 'OUTRA' "
+                                "WHERE codigo_empresa = 1 AND data_abate = current_date "
+                                "AND sequencia_abate = 14")},
+                QStringLiteral("pg_try_advisory_xact_lock"),
+                gravar,
+                segurarMs};
     }
 };
 
@@ -386,7 +316,7 @@ class UltimaPosicaoTest : public EnderecamentoTest {
 // halves on three positions.
 TEST_F(UltimaPosicaoTest, TheSecondRunWaitsForTheFirstAndFindsTheRailFull) {
     TF_ClassificacaoFinal& t = abrir();
-    OutraEstacao outra(database_->settings(), pidTela(), true, 0);
+    OutraEstacao outra(database_->settings(), pidTela(), noTrilho(true, 0));
     ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
     EXPECT_TRUE(outra.esperada()) << "a gravação da tela não esperou pelo trilho";
     EXPECT_EQ(mensagens(),
@@ -413,7 +343,7 @@ TEST_F(UltimaPosicaoTest, TheSecondRunWaitsForTheFirstAndFindsTheRailFull) {
 TEST_F(UltimaPosicaoTest, ARailHeldForLongIsToldAndTheHalfIsRecordedOnceItIsFree) {
     TF_ClassificacaoFinal& t = abrir();
     const QString antes = retrato();
-    OutraEstacao outra(database_->settings(), pidTela(), false, 8000);
+    OutraEstacao outra(database_->settings(), pidTela(), noTrilho(false, 8000));
     ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
     EXPECT_TRUE(outra.esperada());
     EXPECT_EQ(

@@ -70,6 +70,10 @@ class GravacaoTest : public EstacaoTest {
                    QStringLiteral("SELECT %1 FROM %2 WHERE descricao = '%3'").arg(coluna, tabela, descricao))
             .toString();
     }
+    // The server process of the screen's session.
+    QVariant pidTela() {
+        return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
+    }
     // The whole state a refused run must not touch.
     QString retrato() {
         return scalar(

@@ -2,6 +2,7 @@
 // rows it writes (record columns per band, occurrence rows, anomaly rows, the weighing), and the
 // runs that must leave nothing written.
 #include "GravacaoFixture.h"
+#include "OutraEstacao.h"
 
 #include "data/DataSet.h"
 #include "forms/DBEdit.h"
@@ -399,6 +400,66 @@ TEST_F(GravacaoTest, AHalfClassifiedByAnotherStationMeanwhileIsNotClassifiedAgai
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! "), kCancelada}));
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(registro(11, "usuario_class_banda_b").toString(), QStringLiteral("OUTRA"));
+}
+
+// Another station's run on band B of 11: the record locked and the band classified by its login.
+// The screen's session waits for it with the statements that lock and look for the record.
+OutraEstacao::Roteiro bandaBDe11(bool gravar, int segurarMs) {
+    return {
+        {QStringLiteral("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, "
+                        "usuario_class_banda_b = 'OUTRA' "
+                        "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 11")},
+        QStringLiteral("FROM KORVA_PEC.REGISTRO_ABATE R\n WHERE R.ID_REGISTRO_ABATE ="),
+        gravar,
+        segurarMs};
+}
+
+// The other station's run is under way when this one posts the same half: this one waits for it
+// to end, finds the half classified and writes nothing.
+TEST_F(GravacaoTest, AHalfAnotherStationIsRecordingIsWaitedForAndFoundClassified) {
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo("0111", 0, "B"));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    OutraEstacao outra(database_->settings(), pidTela(), bandaBDe11(true, 0));
+    outra.comecar();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    outra.terminar();
+    ASSERT_EQ(outra.falha(), std::string());
+    EXPECT_TRUE(outra.esperada()) << "a gravação da tela não esperou pela outra estação";
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! "), kCancelada}));
+    EXPECT_EQ(registro(11, "usuario_class_banda_b").toString(), QStringLiteral("OUTRA"));
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+}
+
+// A run held open for long (its operator answering a question inside it) does not freeze this
+// station: after its wait it says so and writes nothing; once the other run has given the half up,
+// the half read again is classified here.
+TEST_F(GravacaoTest, AHalfHeldForLongByAnotherStationIsToldAndRecordedOnceFree) {
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo("0111", 0, "B"));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    const QString antes = retrato();
+    OutraEstacao outra(database_->settings(), pidTela(), bandaBDe11(false, 8000));
+    outra.comecar();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    const bool esperada = outra.esperada();
+    outra.terminar();
+    ASSERT_EQ(outra.falha(), std::string());
+    EXPECT_TRUE(esperada);
+    EXPECT_EQ(
+        mensagens(),
+        QStringList({QStringLiteral("A Sequência 11 Banda \"B\" está sendo classificada por outra estação! "
+                                    "Grave novamente."),
+                     kCancelada}));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+
+    mensagens_.clear();
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
+    EXPECT_EQ(registro(11, "usuario_class_banda_b").toString(),
+              scalar("SELECT upper(session_user)").toString());
 }
 
 // Another station's run holds weighing 7 (its transaction still open): this one takes 8.
