@@ -9,13 +9,13 @@
 -- 'DDMMYYYY') || 'A' is band A of sequence 12).
 --
 -- State at load time (the station classifies each half apart):
---   sequences 1-10  both halves classified this morning (06:00 to 06:28; loaded before 07:00,
---                   from an hour before the load on), labels printed;
+--   sequences 1-10  both halves classified this morning (06:00 to 06:28; when loaded before
+--                   07:00, from an hour before the load), labels printed;
 --                   1-6 on rail C01 TRILHO 01 and weighed (6 only band A), 7-8 on
 --                   C01 TRILHO 02 and 9-10 on C01 TRILHO 04 waiting for the scale
---   sequence 11     band A classified at 06:30 (loaded before 07:00: half an hour before the
---                   load), the latest reading: the station expects
---                   band B of sequence 11 (badge 0111) next, then any band A
+--   sequence 11     band A classified at 06:30 (when loaded before 07:00, half an hour before
+--                   the load), the latest reading: the station expects band B of sequence 11
+--                   (badge 0111) next, then any band A
 --   sequences 12-40 not classified
 --   4   band A bruised at the DIF line (LISTA GERAL), band B kept in the Hilton quota
 --   9   classified with 4 teeth: out of the Hilton chronology, downgraded to UE
