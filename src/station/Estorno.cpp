@@ -4,12 +4,17 @@
 #include "DadosEstacao.h"
 #include "Enderecamento.h"
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "forms/ControleMensagem.h"
 #include "forms/Mensagem7.h"
 
 namespace korva::station {
 
 namespace {
+
+// A record another station's run holds (the other band of the carcass, its operator answering a
+// question inside the run) is waited for this long at most, not for as long as the run lasts.
+const char* const kSqlEsperaLimitada = "SELECT set_config('lock_timeout', '5s', true)";
 
 const char* const kSqlEstorno =
     "SELECT korva_pec.pkg_registro_abate_estornar_classificacao_final(\n"
@@ -52,11 +57,23 @@ void Estorno::estornar() {
         return;
     // The undo commits on its own, apart from any recording.
     data::Transaction transacao(ctx_.conexao);
-    ctx_.conexao.execute(
-        QString::fromLatin1(kSqlEstorno),
-        {{QStringLiteral("p_id_registro_abate"),
-          classificadas.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()},
-         {QStringLiteral("p_banda"), classificadas.fieldByName(QStringLiteral("BANDA")).asString()}});
+    ctx_.conexao.execute(QString::fromLatin1(kSqlEsperaLimitada));
+    try {
+        ctx_.conexao.execute(
+            QString::fromLatin1(kSqlEstorno),
+            {{QStringLiteral("p_id_registro_abate"),
+              classificadas.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()},
+             {QStringLiteral("p_banda"), classificadas.fieldByName(QStringLiteral("BANDA")).asString()}});
+    } catch (const data::DatabaseError& erro) {
+        if (erro.sqlState() != QLatin1String("55P03"))  // lock_not_available
+            throw;
+        transacao.rollback();
+        ctx_.MostraMensagem(QStringLiteral("A Sequência ") +
+                                classificadas.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asString() +
+                                QStringLiteral(" está em uso por outra estação! Estorne novamente."),
+                            12);
+        return;
+    }
     transacao.commit();
 }
 

@@ -63,6 +63,34 @@ TEST_F(EstornoTest, BandBThenBandAOfTheSameCarcass) {
     EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
 }
 
+// Another station's run holds the record (its operator answering a question inside it): the undo
+// waits a few seconds, says so and changes nothing; once the record is free it goes through.
+TEST_F(EstornoTest, ARecordAnotherStationHoldsIsToldAndUndoneOnceFree) {
+    responderEstorno(true);
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0111", 0, "B"));
+    ASSERT_EQ(classificacao(11), QStringLiteral("11")) << mensagens().join(" | ").toStdString();
+    mensagens_.clear();
+    connection_.startTransaction();
+    exec(
+        "SELECT 1 FROM korva_pec.registro_abate WHERE data_abate = current_date AND codigo_empresa = 1 "
+        "AND sequencia_abate = 11 FOR UPDATE");
+    t.bEstorno->click();
+    connection_.rollback();
+    EXPECT_EQ(
+        mensagens(),
+        (QStringList{kPergunta,
+                     QStringLiteral("A Sequência 11 está em uso por outra estação! Estorne novamente.")}));
+    EXPECT_EQ(classificacao(11), QStringLiteral("11"));
+    EXPECT_EQ(candidata(t), QStringLiteral("11B"));
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+
+    mensagens_.clear();
+    t.bEstorno->click();
+    EXPECT_EQ(mensagens(), QStringList{kPergunta});
+    EXPECT_EQ(classificacao(11), QStringLiteral("10"));
+}
+
 // Which half is offered: weighed halves and the other kind of station's are skipped.
 struct Candidata {
     const char* nome;
