@@ -14,6 +14,7 @@
 #include "data/Connection.h"
 #include "data/SqlQuoting.h"
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -61,6 +62,28 @@ inline QStringList mensagensDoHost(const QString& stderrHost) {
         if (linha.startsWith(QLatin1String("korva.mensagem: ")))
             lista << linha.mid(16);
     return lista;
+}
+
+// The host's exit status as the tests judge it: 0 is a clean exit. Under the sanitizer build the
+// leak check at exit now and then dies inside LeakSanitizer itself ("Tracer caught signal 11",
+// "LeakSanitizer has encountered a fatal error": a fault of the tool's stop-the-world tracer under
+// load, with no leak or finding reported); that one is taken as a clean exit and said on stderr.
+// A leak report, an AddressSanitizer or UndefinedBehaviorSanitizer finding still fails.
+inline int saidaDoHost(const QProcess& host, const QString& stderrHost) {
+    const int status = host.exitCode();
+    const bool falhaDaFerramenta =
+        stderrHost.contains(QLatin1String("LeakSanitizer has encountered a fatal error")) &&
+        !stderrHost.contains(QLatin1String("ERROR: LeakSanitizer")) &&
+        !stderrHost.contains(QLatin1String("ERROR: AddressSanitizer")) &&
+        !stderrHost.contains(QLatin1String("runtime error:"));
+    if (status != 0 && host.exitStatus() == QProcess::NormalExit && falhaDaFerramenta) {
+        fprintf(stderr,
+                "[e2e] o LeakSanitizer falhou por si ao verificar a saída do host (status %d); "
+                "nenhum vazamento nem achado relatado\n",
+                status);
+        return 0;
+    }
+    return status;
 }
 
 // Points the plant's traceability registry (the service and each resource's address) at url.

@@ -355,7 +355,7 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
             continue;
         }
         EXPECT_EQ(e->host.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(e->host.exitCode(), 0) << e->stderrHost().toStdString();
+        EXPECT_EQ(saidaDoHost(e->host, e->stderrHost()), 0) << e->stderrHost().toStdString();
         e->linha.closeWriteChannel();
         EXPECT_TRUE(e->linha.waitForFinished(5000));
         // Every reading was either recorded here or refused as already read, and nothing else

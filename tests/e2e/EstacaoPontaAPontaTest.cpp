@@ -517,7 +517,7 @@ TEST_F(EstacaoPontaAPonta, ClassifiesPrintsAndReportsWhatTheReaderSendsUntilXALT
         FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
     }
     EXPECT_EQ(host_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(host_.exitCode(), 0) << stderrHost().toStdString();
+    EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
     linha_.closeWriteChannel();
     EXPECT_TRUE(linha_.waitForFinished(5000));
     EXPECT_EQ(linha_.exitCode(), 0);

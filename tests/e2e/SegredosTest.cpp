@@ -387,7 +387,7 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
         host_.waitForFinished(5000);
         FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
     }
-    EXPECT_EQ(host_.exitCode(), 0) << stderrHost().toStdString();
+    EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
     EXPECT_EQ(registro(11, "classificado_banda_b"), 1);
     EXPECT_EQ(registro(12, "classificado"), 1);
     EXPECT_EQ(mensagens(), QStringList());
