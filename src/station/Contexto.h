@@ -27,6 +27,11 @@ class TImprimeEtqClass;
 
 namespace korva::station {
 
+// Longest a station waits for what another station's run holds (a record, an address) before it
+// tells its operator and gives up: that run lasts milliseconds unless its operator is answering a
+// question inside it, and one station's open dialog must not freeze the others.
+inline constexpr int kEsperaOutraEstacaoMs = 5000;
+
 class DadosEstacao;
 class Identificacao;
 class LeitorCracha;

@@ -13,8 +13,10 @@ namespace korva::station {
 namespace {
 
 // A record another station's run holds (the other band of the carcass, its operator answering a
-// question inside the run) is waited for this long at most, not for as long as the run lasts.
-const char* const kSqlEsperaLimitada = "SELECT set_config('lock_timeout', '5s', true)";
+// question inside the run) is waited for kEsperaOutraEstacaoMs at most, not for as long as the
+// run lasts.
+const char* const kSqlEsperaLimitada =
+    "SELECT set_config('lock_timeout', CAST(:ESPERA_MS AS integer) || 'ms', true)";
 
 const char* const kSqlEstorno =
     "SELECT korva_pec.pkg_registro_abate_estornar_classificacao_final(\n"
@@ -57,7 +59,8 @@ void Estorno::estornar() {
         return;
     // The undo commits on its own, apart from any recording.
     data::Transaction transacao(ctx_.conexao);
-    ctx_.conexao.execute(QString::fromLatin1(kSqlEsperaLimitada));
+    ctx_.conexao.execute(QString::fromLatin1(kSqlEsperaLimitada),
+                         {{QStringLiteral("ESPERA_MS"), kEsperaOutraEstacaoMs}});
     try {
         ctx_.conexao.execute(
             QString::fromLatin1(kSqlEstorno),

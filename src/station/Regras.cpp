@@ -78,11 +78,8 @@ const char* const kSqlSubstituiAnomalia =
 
 #undef KORVA_INSERE_ANOMALIA
 
-// What another station's run holds is tried for rather than waited for: a failed wait would leave
-// the run's transaction unusable, and a run holds its record and address for a few milliseconds
-// unless its operator is answering a question inside it. The tries stop after a while, so that
-// one station's open dialog never freezes the others.
-constexpr int kEsperaReservaMs = 5000;
+// What another station's run holds is tried for, every so often up to kEsperaOutraEstacaoMs,
+// rather than waited for: a failed wait would leave the run's transaction unusable.
 constexpr int kIntervaloReservaMs = 20;
 
 // Two stations may read the same half at once: the record is locked for the run and its band
@@ -146,7 +143,7 @@ void Regras::descartar(const QString& texto) {
 }
 
 bool Regras::tentar(const std::function<bool()>& tentativa) {
-    const QDeadlineTimer prazo(kEsperaReservaMs);
+    const QDeadlineTimer prazo(kEsperaOutraEstacaoMs);
     while (!tentativa()) {
         if (prazo.hasExpired())
             return false;
