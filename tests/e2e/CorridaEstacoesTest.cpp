@@ -268,11 +268,23 @@ class CorridaEstacoes : public test::DatabaseTest {
         ASSERT_TRUE(e.linha.waitForBytesWritten(5000));
     }
 
+    // Whether another station's reading of the half is under way (read, its outcome not seen yet).
+    bool emOutraEstacao(const Estacao& e, const Metade& m) const {
+        for (const auto& outra : estacoes_)
+            if (outra.get() != &e && outra->lendo && outra->proxima < outra->ordem.size() &&
+                !(outra->ordem[outra->proxima] < m) && !(m < outra->ordem[outra->proxima]))
+                return true;
+        return false;
+    }
+
     // One step of a station: a packet when it is free, or the outcome of the reading under way
-    // (its labels out on printer 2, or a message on screen).
+    // (its labels out on printer 2, or a message on screen). A half another station is recording
+    // at that moment waits until that station is done with it: read during the other's recording,
+    // it would pass the reading's check and lose at the post, whose refusal ends on "Operação
+    // cancelada.", a box only an operator's OK closes (that race is GravacaoTest's).
     void passo(Estacao& e) {
         if (!e.lendo) {
-            if (e.proxima >= e.ordem.size() || !e.livre.hasExpired())
+            if (e.proxima >= e.ordem.size() || !e.livre.hasExpired() || emOutraEstacao(e, e.ordem[e.proxima]))
                 return;
             e.mensagensAntes = e.mensagens().size();
             ASSERT_NO_FATAL_FAILURE(ler(e, e.ordem[e.proxima].linha()));
