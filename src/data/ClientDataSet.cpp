@@ -244,6 +244,41 @@ void ClientDataSet::cancelUpdates() {
     notify(DataSetChange::DataChanged);
 }
 
+ClientDataSet::Retrato ClientDataSet::retrato() const {
+    Retrato r;
+    r.fields = fields_;
+    r.rows = rows_;
+    r.original = original_;
+    for (RowStatus s : status_)
+        r.status.push_back(static_cast<int>(s));
+    r.buffer = buffer_;
+    r.current = current_;
+    r.eof = eof_;
+    r.bof = bof_;
+    r.state = state();
+    r.memoryRowsKept = memoryRowsKept_;
+    return r;
+}
+
+void ClientDataSet::restaurar(const Retrato& r) {
+    fields_ = r.fields;
+    rows_ = r.rows;
+    original_ = r.original;
+    status_.clear();
+    for (int s : r.status)
+        status_.push_back(static_cast<RowStatus>(s));
+    buffer_ = r.buffer;
+    current_ = r.current;
+    eof_ = r.eof;
+    bof_ = r.bof;
+    memoryRowsKept_ = r.memoryRowsKept;
+    const bool abre = !isActive() && r.state != DataSetState::Inactive;
+    setState(r.state);
+    notify(abre ? DataSetChange::Opened : DataSetChange::RowsChanged);
+    notify(DataSetChange::Scrolled);
+    notify(DataSetChange::DataChanged);
+}
+
 int ClientDataSet::applyUpdates(int maxErrors) {
     requireProvider("applyUpdates");
     if (state() == DataSetState::Edit || state() == DataSetState::Insert)

@@ -73,6 +73,25 @@ class ClientDataSet : public DataSet {
     // the transaction usable (as the ERP's original database did).
     int applyUpdates(int maxErrors);
 
+    // The whole cache as it stands (rows, their original values, pending changes, the edit
+    // buffer, the current row and the state), to be put back after a run that was rolled back
+    // in the database: an apply merges its changes into the cache, which then no longer shows
+    // what the database holds.
+    struct Retrato {
+        std::vector<FieldDef> fields;
+        std::vector<std::vector<QVariant>> rows;
+        std::vector<std::vector<QVariant>> original;
+        std::vector<int> status;
+        std::vector<QVariant> buffer;
+        int current = -1;
+        bool eof = true;
+        bool bof = true;
+        DataSetState state = DataSetState::Inactive;
+        bool memoryRowsKept = false;
+    };
+    Retrato retrato() const;
+    void restaurar(const Retrato& r);
+
     QVariant currentValue(int column) const override;
     QVariant oldValue(int column) const;
 

@@ -194,6 +194,35 @@ TEST_F(ClientDataSetTest, FlagsHoldAcrossReopen) {
     EXPECT_EQ(row(2), "100|B|BIA|20.00");
 }
 
+// A run rolled back in the database after its apply: the cache put back as it was before the
+// post shows the edit under way again, and applying it once more writes it.
+TEST_F(ClientDataSetTest, ARetratoPutsBackTheEditAnApplyMergedAway) {
+    ClientDataSet cds(connection_);
+    openRegistro(cds, UpdateMode::WhereKeyOnly);
+    cds.setProviderFlags("ID", {true, true, true});
+    cds.edit();
+    cds.fieldByName("tipificacao").setValue("Z");
+    const ClientDataSet::Retrato antes = cds.retrato();
+
+    connection_.startTransaction();
+    cds.post();
+    ASSERT_EQ(cds.applyUpdates(0), 0);
+    connection_.rollback();
+    ASSERT_EQ(cds.changeCount(), 0);  // merged, though the database never kept it
+    EXPECT_EQ(row(1), "100|A|<null>|10.50");
+
+    cds.restaurar(antes);
+    EXPECT_EQ(cds.state(), DataSetState::Edit);
+    EXPECT_EQ(cds.fieldByName("tipificacao").asString(), "Z");
+    cds.cancel();
+    EXPECT_EQ(cds.fieldByName("tipificacao").asString(), "A");
+
+    cds.restaurar(antes);
+    cds.post();
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    EXPECT_EQ(row(1), "100|Z|<null>|10.50");
+}
+
 TEST(InMemoryDataSetTest, KeepsRowsAcrossCloseAndReopen) {
     ClientDataSet list;
     list.addFieldDef("ID_OCORRENCIA_QUALIDADE", FieldType::Float);
