@@ -168,6 +168,7 @@ void TF_ClassificacaoFinalMotivo::FormShow() {
     Q_Motivo.param(QStringLiteral("prioridade")).setFloat(vPrioridade);
     Q_Motivo.open();
     vOK = false;
+    vMotivos.clear();
     siglas_.clear();
     descricoes_.clear();
     dblkDesclassificacao->limpar();
@@ -190,65 +191,77 @@ void TF_ClassificacaoFinalMotivo::dblkDesclassificacaoPropertiesCloseUp() {
         dblkDesclassificacao->setTexto(i, siglas_.value(i));
 }
 
-bool TF_ClassificacaoFinalMotivo::gravarMotivos() {
-    data::ClientDataSet& enderecos = ctx_.dados.cds_Endereco;
+QStringList TF_ClassificacaoFinalMotivo::marcados() const {
+    QStringList lista;
+    for (int i = 0; i < dblkDesclassificacao->quantidade(); ++i) {
+        // The reason's code by position: the entry reads it whenever the list is closed.
+        if (dblkDesclassificacao->marcado(i))
+            lista << siglas_.value(i);
+    }
+    return lista;
+}
+
+std::vector<LinhaMotivo> TF_ClassificacaoFinalMotivo::linhasMotivos(ContextoEstacao& ctx,
+                                                                    const QStringList& motivos,
+                                                                    const QString& siglaDestino) {
+    data::ClientDataSet& enderecos = ctx.dados.cds_Endereco;
     const QVariant endereco = enderecos.isActive() && !enderecos.isEmpty()
                                   ? enderecos.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value()
                                   : QVariant();
-    data::Query Q_RegistrosCamara(ctx_.conexao);
+    data::Query Q_RegistrosCamara(ctx.conexao);
     Q_RegistrosCamara.setSql(QString::fromLatin1(kSqlRegistrosCamara));
-    Q_RegistrosCamara.param(QStringLiteral("DATA_ABATE")).setDate(ctx_.dataAbate());
+    Q_RegistrosCamara.param(QStringLiteral("DATA_ABATE")).setDate(ctx.dataAbate());
     Q_RegistrosCamara.param(QStringLiteral("id_endereco_almoxarifado")).setValue(endereco);
     Q_RegistrosCamara.param(QStringLiteral("id_registro_abate"))
-        .setValue(ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
-    Q_RegistrosCamara.param(QStringLiteral("banda")).setText(ctx_.estado.vBanda);
+        .setValue(ctx.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
+    Q_RegistrosCamara.param(QStringLiteral("banda")).setText(ctx.estado.vBanda);
     Q_RegistrosCamara.open();
 
-    data::Query Q_MotivoDesclassifica(ctx_.conexao);
+    data::Query Q_MotivoDesclassifica(ctx.conexao);
     Q_MotivoDesclassifica.setSql(QString::fromLatin1(kSqlMotivoDesclassifica));
-    Q_MotivoDesclassifica.param(QStringLiteral("sigla_destino")).setText(vSiglaDestino);
-    data::Query Q_AuxiliarUpd(ctx_.conexao);
-    Q_AuxiliarUpd.setSql(QString::fromLatin1(kSqlGravaAnomalia));
-    Q_AuxiliarUpd.param(QStringLiteral("PONTO_CONTROLE")).setText(QStringLiteral("FIN"));
+    Q_MotivoDesclassifica.param(QStringLiteral("sigla_destino")).setText(siglaDestino);
 
-    bool marcou = false;
+    std::vector<LinhaMotivo> linhas;
     for (Q_RegistrosCamara.first(); !Q_RegistrosCamara.eof(); Q_RegistrosCamara.next()) {
         const QVariant registro = Q_RegistrosCamara.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
         const QString banda = Q_RegistrosCamara.fieldByName(QStringLiteral("BANDA")).asString();
-        for (int i = 0; i < dblkDesclassificacao->quantidade(); ++i) {
-            if (!dblkDesclassificacao->marcado(i))
-                continue;
-            marcou = true;
-            // The reason's code by position: the entry reads it whenever the list is closed.
-            const QString sigla = siglas_.value(i);
+        for (const QString& sigla : motivos) {
             Q_MotivoDesclassifica.param(QStringLiteral("sigla_motivo")).setText(sigla);
             Q_MotivoDesclassifica.param(QStringLiteral("ID_REGISTRO_ABATE")).setValue(registro);
             Q_MotivoDesclassifica.param(QStringLiteral("BANDA")).setText(banda);
             Q_MotivoDesclassifica.open();
-            if (Q_MotivoDesclassifica.isEmpty() ||
-                Q_MotivoDesclassifica.fieldByName(QStringLiteral("DESCLASSIFICA")).asInteger() != 1)
-                continue;
-            Q_AuxiliarUpd.param(QStringLiteral("ID_REGISTRO_ABATE")).setValue(registro);
-            Q_AuxiliarUpd.param(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).setText(sigla);
-            Q_AuxiliarUpd.param(QStringLiteral("BANDA")).setText(banda);
-            Q_AuxiliarUpd.execSql();
-            vOK = true;
+            if (!Q_MotivoDesclassifica.isEmpty() &&
+                Q_MotivoDesclassifica.fieldByName(QStringLiteral("DESCLASSIFICA")).asInteger() == 1)
+                linhas.push_back({registro, banda, sigla});
         }
     }
-    return marcou;
+    return linhas;
+}
+
+void TF_ClassificacaoFinalMotivo::gravarLinhas(ContextoEstacao& ctx, const std::vector<LinhaMotivo>& linhas) {
+    data::Query Q_AuxiliarUpd(ctx.conexao);
+    Q_AuxiliarUpd.setSql(QString::fromLatin1(kSqlGravaAnomalia));
+    Q_AuxiliarUpd.param(QStringLiteral("PONTO_CONTROLE")).setText(QStringLiteral("FIN"));
+    for (const LinhaMotivo& linha : linhas) {
+        Q_AuxiliarUpd.param(QStringLiteral("ID_REGISTRO_ABATE")).setValue(linha.registro);
+        Q_AuxiliarUpd.param(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).setText(linha.sigla);
+        Q_AuxiliarUpd.param(QStringLiteral("BANDA")).setText(linha.banda);
+        Q_AuxiliarUpd.execSql();
+    }
 }
 
 void TF_ClassificacaoFinalMotivo::btnOkClick() {
-    if (!gravarMotivos()) {
+    const QStringList motivos = marcados();
+    if (motivos.isEmpty()) {
         ctx_.mensagens.aviso(this, QString::fromUtf8(kTextoNenhumMotivo), 0, false);
         return;
     }
-    if (vOK) {
+    if (!linhasMotivos(ctx_, motivos, vSiglaDestino).empty()) {
+        vOK = true;
+        vMotivos = motivos;
         accept();
         return;
     }
-    // Rows written by an earlier "&Ok" that ended here stay in the recording's transaction; the
-    // next one skips them.
     const QString pergunta = QStringLiteral("Carcaça não foi rebaixada para a procedência de origem ") +
                              vSiglaMenorPrioridade + QStringLiteral(", deseja informar outro motivo ? ");
     if (ctx_.mensagens.confirmar(this, pergunta)) {

@@ -1,33 +1,39 @@
 #pragma once
 // TF_ClassificacaoFinalMotivo "Motivo de Desclassificação": the reasons why the carcasses of a
 // chamber are disqualified when the operator stores a half against the chamber's destination.
-// The chamber destination check opens it inside the recording's transaction; for every half
-// stored at the chosen address on the slaughter date, and for the half being classified, "&Ok"
-// writes an anomaly row for each ticked reason that disqualifies to vSiglaDestino. The recording
-// commits only when vOK comes back true.
+// The recording opens it before its transaction, once the chamber destination check has asked
+// its question: "&Ok" takes the ticked reasons when, for some half stored at the chosen address
+// on the slaughter date or for the half being classified, a ticked reason disqualifies to
+// vSiglaDestino and is not written yet. The recording then writes those rows (linhasMotivos,
+// gravarLinhas) inside its transaction, with what the chamber holds by then, and goes on only
+// when vOK came back true.
 //
 //   TF_ClassificacaoFinalMotivo dialogo(ctx);
 //   dialogo.vPrioridade = prioridade - 1;
 //   dialogo.vSiglaDestino = sigla;
 //   dialogo.vSiglaMenorPrioridade = siglaMenorPrioridade;
 //   dialogo.exec();  // a database error passes out of here: see exec()
-//   if (!dialogo.vOK) ...roll the recording back...
+//   if (!dialogo.vOK) ...the half is not recorded...
+//   ...in the transaction: gravarLinhas(ctx, linhasMotivos(ctx, dialogo.vMotivos, sigla))
 //
 // The reasons offered are those of the destination priority vPrioridade that disqualify to no
 // less demanding destination. Closed, the list shows the reasons' codes; open, their
 // descriptions. Enter opens the list when it is closed and closes it when it is open; Esc is
 // "&Cancelar".
 //
-// Statements run on the session's main connection, in whatever transaction the caller has open:
-// the dialog neither begins nor ends one.
+// Statements run on the session's main connection; the dialog only reads, and neither begins nor
+// ends a transaction.
 
 #include "forms/GlobalForm7.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <exception>
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -39,6 +45,14 @@ namespace korva::station {
 
 struct ContextoEstacao;
 
+// One anomaly row of a ticked reason: a half in the chamber (or the half being classified), its
+// side and the reason.
+struct LinhaMotivo {
+    QVariant registro;
+    QString banda;
+    QString sigla;
+};
+
 class TF_ClassificacaoFinalMotivo : public forms::TCF_Global_Form7 {
     Q_OBJECT
 
@@ -49,7 +63,15 @@ class TF_ClassificacaoFinalMotivo : public forms::TCF_Global_Form7 {
     double vPrioridade = 0;         // destination priority whose reasons are offered
     QString vSiglaDestino;          // SIGLA of the destination the reasons must disqualify to
     QString vSiglaMenorPrioridade;  // SIGLA of the chamber's most demanding destination (the question)
-    bool vOK = false;               // at least one anomaly row was written
+    bool vOK = false;               // the ticked reasons write at least one anomaly row
+    QStringList vMotivos;           // the reasons ticked when "&Ok" closed the dialog
+
+    // The rows the reasons write for the halves at the chosen address now (and the half being
+    // classified): each reason that disqualifies to siglaDestino and that the half has no row of
+    // yet for its side.
+    static std::vector<LinhaMotivo> linhasMotivos(ContextoEstacao& ctx, const QStringList& motivos,
+                                                  const QString& siglaDestino);
+    static void gravarLinhas(ContextoEstacao& ctx, const std::vector<LinhaMotivo>& linhas);
 
     QToolButton* btnOk;
     QToolButton* B_Sair;
@@ -76,8 +98,7 @@ class TF_ClassificacaoFinalMotivo : public forms::TCF_Global_Form7 {
   private:
     // Runs a step of the dialog; a failure is kept for exec() and the dialog closes.
     void executar(const std::function<void()>& passo);
-    // Writes the rows of the ticked reasons; false when no reason is ticked.
-    bool gravarMotivos();
+    QStringList marcados() const;
 
     ContextoEstacao& ctx_;
     QStringList siglas_;  // the reason query's rows, in its order

@@ -25,19 +25,34 @@ QString ContextoEstacao::textoDataAbate() const {
     return dataAbate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+void ContextoEstacao::mostrarOuReter(std::function<void()> mostrar) {
+    if (retidas_)
+        retidas_->push_back(std::move(mostrar));
+    else
+        mostrar();
+}
+
 void ContextoEstacao::aviso(const QString& texto, int tamanhoFonte) {
-    mensagens.aviso(&janela, texto, tamanhoFonte, true);
+    mostrarOuReter([this, texto, tamanhoFonte] { mensagens.aviso(&janela, texto, tamanhoFonte, true); });
+}
+
+void ContextoEstacao::avisoAteOk(const QString& texto) {
+    mostrarOuReter([this, texto] { mensagens.aviso(&janela, texto, 0, false); });
 }
 
 void ContextoEstacao::MostraMensagem(const QString& texto, int tamanhoFonte) {
-    mensagens.MostraMensagem(&janela, texto, tamanhoFonte);
+    mostrarOuReter([this, texto, tamanhoFonte] { mensagens.MostraMensagem(&janela, texto, tamanhoFonte); });
 }
 
 void ContextoEstacao::avisoQuebrado(const QString& texto) {
-    mensagens.avisoQuebrado(&janela, texto);
+    mostrarOuReter([this, texto] { mensagens.avisoQuebrado(&janela, texto); });
 }
 
 void ContextoEstacao::avisoGrande(const QString& texto, int tamanhoFonte) {
+    if (retidas_) {
+        retidas_->push_back([this, texto, tamanhoFonte] { avisoGrande(texto, tamanhoFonte); });
+        return;
+    }
     forms::TF_Mensagem7 box(&janela);
     box.PlayerErro = mensagens.som;
     box.Panel1->hide();
@@ -54,6 +69,29 @@ void ContextoEstacao::avisoGrande(const QString& texto, int tamanhoFonte) {
 void ContextoEstacao::focar(QWidget* controle) {
     if (controle && controle->isVisible() && controle->isEnabled())
         controle->setFocus(Qt::OtherFocusReason);
+}
+
+MensagensRetidas::MensagensRetidas(ContextoEstacao& ctx) : ctx_(ctx), anteriores_(ctx.retidas_) {
+    ctx_.retidas_ = &retidas_;
+}
+
+MensagensRetidas::~MensagensRetidas() {
+    if (solto_)
+        return;
+    try {
+        soltar();
+    } catch (...) {
+        // A box that cannot show must not hide the failure already passing through.
+    }
+}
+
+void MensagensRetidas::soltar() {
+    solto_ = true;
+    ctx_.retidas_ = anteriores_;
+    auto retidas = std::move(retidas_);
+    retidas_.clear();
+    for (auto& mostrar : retidas)
+        ctx_.mostrarOuReter(std::move(mostrar));
 }
 
 }  // namespace korva::station

@@ -5,6 +5,7 @@
 
 #include "ControlesTela.h"
 #include "Parametros.h"
+#include "PerguntaDestino.h"
 #include "labels/ParametrizacaoPeriferico.h"
 
 #include <QString>
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -46,6 +49,22 @@ class Pesagem;
 class Etiquetas;
 class Graficos;
 
+// The reading that loaded the record on screen: what a recording of that record records (badge,
+// band, label date), whatever the badge field has shown since. The field is not parsed again.
+struct LeituraAtual {
+    QString texto;         // the code as read (positional: with a lost leading zero put back)
+    QString cracha;        // the badge number handed to the labels (vCracha)
+    QString banda;         // "A", "B" or "AB"
+    QString dataEtiqueta;  // dd/mm/yyyy of the label; empty under the complete method
+    QString consulta;      // the badge as the record's lookup takes it
+};
+
+// The carcass whose labels "&Última Etiqueta" prints again: the last one this station recorded.
+struct UltimaEtiqueta {
+    QString cracha;
+    QString banda;
+};
+
 // Fields of the screen object that more than one concern reads.
 struct EstadoTela {
     QString estacaoTrabalho;
@@ -54,6 +73,10 @@ struct EstadoTela {
     QVariant vTipoSequenciaAbate;
     QString vBanda = QStringLiteral("AB");
     QString vCracha;
+    std::optional<LeituraAtual> leitura;
+    UltimaEtiqueta ultimaEtiqueta;
+    // The chamber destination question answered for the run under way.
+    std::optional<RespostaDestino> respostaDestino;
     QVariant vEndereco;
     bool vAtualizarScroll = false;
     QString banda;  // band chosen in the occurrence panel
@@ -80,8 +103,12 @@ struct GanchosGravacao {
     };
     std::function<bool(const QVariant& idEspecie, const QVariant& idEndereco)> F_ValidaEndereco =
         [](const QVariant&, const QVariant&) { return true; };
-    // Runs after the record is applied; clears vConfirmaTransacao when the run must not commit.
+    // Runs after the record is applied; raises PerguntaPendente when it needs the operator.
     std::function<void()> ValidaDestinoCamara = [] {};
+    // Asks the destination question outside the transaction; true when the operator goes on.
+    std::function<bool(const PerguntaDestino&)> PerguntaDestinoCamara = [](const PerguntaDestino&) {
+        return false;
+    };
     // After the commit: the classification and the rescue weight to the traceability service.
     std::function<void()> EnviaEcotrace = [] {};
     // After a record is loaded, with the automatic grading API (mode 2): its grade chooses the
@@ -139,8 +166,11 @@ struct ContextoEstacao {
     bool porBanda() const { return parametros.UTILIZA_DESCLASSIFICACAO_BANDA == 1; }
 
     // Messages in the message box: a notice closing by itself after 2.8 s, and the large text
-    // that waits for OK.
+    // that waits for OK. While messages are held (MensagensRetidas) each is kept instead, in
+    // order, and shown when the holder lets them go.
     void aviso(const QString& texto, int tamanhoFonte = 0);
+    // A notice in the main caption that waits for OK.
+    void avisoAteOk(const QString& texto);
     void MostraMensagem(const QString& texto, int tamanhoFonte);
     // A notice word-wrapped in the box's second label, waiting for OK.
     void avisoQuebrado(const QString& texto);
@@ -148,6 +178,35 @@ struct ContextoEstacao {
     void avisoGrande(const QString& texto, int tamanhoFonte);
     // Focus the control when it can take the focus (visible and enabled).
     static void focar(QWidget* controle);
+
+    // Messages held back while the recording's transaction is open: no box may wait for the
+    // operator while the run holds its locks.
+    bool retendoMensagens() const { return retidas_ != nullptr; }
+
+  private:
+    friend class MensagensRetidas;
+    // Shows the message now, or keeps it for later while messages are held.
+    void mostrarOuReter(std::function<void()> mostrar);
+
+    std::vector<std::function<void()>>* retidas_ = nullptr;
+};
+
+// Holds the station's messages for its life; soltar() shows them, in order. Leaving without
+// soltar() shows them too (a failure passing through still tells the operator why).
+class MensagensRetidas {
+  public:
+    explicit MensagensRetidas(ContextoEstacao& ctx);
+    ~MensagensRetidas();
+    MensagensRetidas(const MensagensRetidas&) = delete;
+    MensagensRetidas& operator=(const MensagensRetidas&) = delete;
+
+    void soltar();
+
+  private:
+    ContextoEstacao& ctx_;
+    std::vector<std::function<void()>>* anteriores_;
+    std::vector<std::function<void()>> retidas_;
+    bool solto_ = false;
 };
 
 // Marks the station busy for the life of the object.

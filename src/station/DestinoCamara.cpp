@@ -5,8 +5,8 @@
 #include "DadosEstacao.h"
 #include "data/Query.h"
 #include "forms/ControleMensagem.h"
-#include "forms/Mensagem7.h"
 #include "forms/DBLookupComboBox.h"
+#include "forms/Mensagem7.h"
 
 namespace korva::station {
 
@@ -86,6 +86,9 @@ Destino ler(data::Query& q) {
 
 DestinoCamara::DestinoCamara(ContextoEstacao& ctx) : ctx_(ctx) {
     ctx_.ganchos.ValidaDestinoCamara = [this] { ValidaDestinoCamara(); };
+    ctx_.ganchos.PerguntaDestinoCamara = [this](const PerguntaDestino& questao) {
+        return perguntar(questao);
+    };
 }
 
 void DestinoCamara::ValidaDestinoCamara() {
@@ -103,7 +106,7 @@ void DestinoCamara::ValidaDestinoCamara() {
         liberada.param(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setValue(e.vEndereco);
         liberada.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate);
         liberada.open();
-        if (!liberada.isEmpty())
+        if (!liberada.isEmpty() && !e.respostaDestino)
             ctx_.aviso(QStringLiteral("Atenção! Câmara não esta liberada no Sistema"));
     }
 
@@ -158,18 +161,36 @@ void DestinoCamara::ValidaDestinoCamara() {
         return;
     }
 
-    if (!ctx_.mensagens.confirmar(&ctx_.janela, pergunta)) {
-        e.vConfirmaTransacao = false;
-        ContextoEstacao::focar(c.DBLookupComboBox5);
-        return;
+    PerguntaDestino questao{pergunta, referencia.prioridade - 1, sigla, maisExigente.sigla};
+    const std::optional<RespostaDestino>& resposta = e.respostaDestino;
+    if (!resposta || !(resposta->pergunta == questao))
+        throw PerguntaPendente(std::move(questao));
+    // Answered before this run: the reasons chosen are written for what the chamber holds now.
+    // Another station may have written them meanwhile; with nothing left to write, the operator
+    // is asked again.
+    const std::vector<LinhaMotivo> linhas =
+        TF_ClassificacaoFinalMotivo::linhasMotivos(ctx_, resposta->motivos, questao.siglaDestino);
+    if (linhas.empty())
+        throw PerguntaPendente(std::move(questao));
+    TF_ClassificacaoFinalMotivo::gravarLinhas(ctx_, linhas);
+}
+
+bool DestinoCamara::perguntar(const PerguntaDestino& questao) {
+    EstadoTela& e = ctx_.estado;
+    e.respostaDestino.reset();
+    if (!ctx_.mensagens.confirmar(&ctx_.janela, questao.pergunta)) {
+        ContextoEstacao::focar(ctx_.c.DBLookupComboBox5);
+        return false;
     }
     TF_ClassificacaoFinalMotivo motivo(ctx_);
-    motivo.vPrioridade = referencia.prioridade - 1;
-    motivo.vSiglaDestino = sigla;
-    motivo.vSiglaMenorPrioridade = maisExigente.sigla;
-    motivo.exec();  // a database error passes out, and the recording rolls back
+    motivo.vPrioridade = questao.prioridade;
+    motivo.vSiglaDestino = questao.siglaDestino;
+    motivo.vSiglaMenorPrioridade = questao.siglaMenorPrioridade;
+    motivo.exec();  // a database error passes out, and the recording stops
     if (!motivo.vOK)
-        e.vConfirmaTransacao = false;
+        return false;
+    e.respostaDestino = RespostaDestino{questao, motivo.vMotivos};
+    return true;
 }
 
 }  // namespace korva::station

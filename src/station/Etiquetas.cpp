@@ -172,7 +172,9 @@ void Etiquetas::B_UltimaEtiquetaClick() {
             return;
         porta = dialogo.grpImprimir->porta();
     }
-    imprimir(ctx_.estado.vCracha, true, 1, porta, ctx_.estado.vBanda);
+    // The last carcass this station recorded, never one whose recording was refused.
+    const UltimaEtiqueta& ultima = ctx_.estado.ultimaEtiqueta;
+    imprimir(ultima.cracha, true, 1, porta, ultima.banda);
 }
 
 void Etiquetas::B_SegundaViaClick() {

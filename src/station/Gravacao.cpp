@@ -9,6 +9,7 @@
 #include "Inicio.h"
 #include "LeitorCracha.h"
 #include "Paineis.h"
+#include "PerguntaDestino.h"
 #include "Regras.h"
 #include "data/DatabaseError.h"
 #include "forms/DBEdit.h"
@@ -39,6 +40,10 @@ const char* const kSqlOcorrencia =
 
 // Shown after a rule that has already said why it refused.
 const char* const kTextoCancelado = "Operação cancelada.";
+
+// The chamber destination question asked again because another station changed the chamber
+// while the operator answered: after this many answers the half is left to be recorded again.
+constexpr int kVoltasPergunta = 3;
 
 }  // namespace
 
@@ -122,8 +127,97 @@ bool Gravacao::conferirAntesDeGravar() {
 
 void Gravacao::gravar() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    data::ClientDataSet& notas = ctx_.dados.cds_OcorrenciaQualidade;
     EstadoTela& e = ctx_.estado;
     paineisPendentes_ = false;
+    e.respostaDestino.reset();
+    // What the run may consume of the screen's datasets (the record's edit, the occurrence notes),
+    // to be put back when the run is rolled back for the operator's answer.
+    const data::ClientDataSet::Retrato registroAntes = r.retrato();
+    const data::ClientDataSet::Retrato notasAntes = notas.retrato();
+    for (int volta = 1;; ++volta) {
+        const std::optional<PerguntaDestino> pergunta = executarTransacao();
+        if (!pergunta)
+            break;
+        // Nothing of the run is in the database: the question is asked with nothing held, and
+        // the run starts again from where it started.
+        r.restaurar(registroAntes);
+        notas.restaurar(notasAntes);
+        bool seguir = false;
+        if (volta > kVoltasPergunta) {
+            ctx_.aviso(
+                QStringLiteral("O destino da câmara mudou enquanto a pergunta era respondida! Grave "
+                               "novamente."));
+        } else {
+            seguir = ctx_.ganchos.PerguntaDestinoCamara(*pergunta);
+        }
+        if (!seguir) {
+            e.vConfirmaTransacao = false;
+            r.cancel();
+            r.cancelUpdates();
+            break;
+        }
+    }
+    e.respostaDestino.reset();
+
+    if (paineisPendentes_) {
+        paineisPendentes_ = false;
+        // Rolled back: the chamber panel read before the run is right again, but read it anew
+        // all the same (the commit path reopens it below).
+        if (!e.vConfirmaTransacao && ctx_.c.DBEditEnderecamento->isVisible())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        ctx_.paineis->AtualizaPaineis();
+    }
+
+    QString falhaEnvio;
+    std::exception_ptr conexaoPerdida;
+    if (e.vConfirmaTransacao) {
+        // The last carcass this station recorded: what "Última Etiqueta" prints again.
+        e.ultimaEtiqueta = {e.vCracha, e.vBanda};
+        // The classification is committed: a send that fails (a registry mistake, a database
+        // error in its own reads) is told, and the labels and the next badge still come.
+        try {
+            ctx_.ganchos.EnviaEcotrace();
+        } catch (const data::ConnectionError&) {
+            conexaoPerdida = std::current_exception();
+        } catch (const std::exception& erro) {
+            falhaEnvio = QString::fromUtf8(erro.what());
+        }
+        ControlesTela& c = ctx_.c;
+        ctx_.dados.CDS_Camara.close();
+        if (!c.DBEditEnderecamento->text().isEmpty())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        if (!e.vErro && (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
+                         ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)) {
+            try {
+                ctx_.ganchos.ImprimeEtiquetas();
+            } catch (const data::ConnectionError&) {
+                throw;
+            } catch (const data::Abort&) {
+                // The layout check said why. The recording stands, and the screen still gets
+                // ready for the next badge: a code left in the badge field would be read again.
+            } catch (const std::exception& erro) {
+                ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
+            }
+            if (c.pnlOcorrenciasQualidades->isVisible())
+                ctx_.dados.cds_OcorrenciaQualidade.close();
+        }
+    }
+    prepararProximaLeitura();
+    if (conexaoPerdida)
+        std::rethrow_exception(conexaoPerdida);
+    if (!falhaEnvio.isEmpty())
+        ctx_.MostraMensagem(falhaEnvio, 12);
+}
+
+std::optional<PerguntaDestino> Gravacao::executarTransacao() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    EstadoTela& e = ctx_.estado;
+    // No box waits for the operator while the transaction holds its locks: what the run has to
+    // say is shown once it has ended.
+    MensagensRetidas retidas(ctx_);
+    std::optional<PerguntaDestino> pergunta;
+    QString falha;
     {
         // Everything the run writes through the session's connection belongs to this one
         // transaction; leaving the scope without the commit (a failure passing through
@@ -149,15 +243,16 @@ void Gravacao::gravar() {
             r.post();
         } catch (const data::ConnectionError&) {
             throw;
+        } catch (const PerguntaPendente& pendente) {
+            e.vConfirmaTransacao = false;
+            pergunta = pendente.pergunta;
         } catch (const std::exception& erro) {
             e.vConfirmaTransacao = false;
             // A statement refused by the server leaves the transaction unusable: undo the run
             // now, so the chamber panel can be read again before the message.
             transacao.rollback();
-            ctx_.enderecamento->reabrirCamaraAtual();
             const bool cancelada = dynamic_cast<const data::Abort*>(&erro) != nullptr;
-            ctx_.MostraMensagem(
-                cancelada ? QString::fromUtf8(kTextoCancelado) : QString::fromUtf8(erro.what()), 12);
+            falha = cancelada ? QString::fromUtf8(kTextoCancelado) : QString::fromUtf8(erro.what());
         }
 
         if (e.vConfirmaTransacao) {
@@ -165,48 +260,22 @@ void Gravacao::gravar() {
             transacao.commit();
             descartaPendentes.ativo = false;
         } else {
-            if (r.isActive()) {
+            descartaPendentes.ativo = false;
+            // Waiting for the operator's answer, the cache is put back by the caller.
+            if (!pergunta && r.isActive()) {
                 r.cancel();
                 r.cancelUpdates();
             }
-            descartaPendentes.ativo = false;
             if (transacao.active())
                 transacao.rollback();
         }
     }
-
-    if (paineisPendentes_) {
-        paineisPendentes_ = false;
-        // Rolled back: the chamber panel read before the run is right again, but read it anew
-        // all the same (the commit path reopens it below).
-        if (!e.vConfirmaTransacao && ctx_.c.DBEditEnderecamento->isVisible())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        ctx_.paineis->AtualizaPaineis();
+    retidas.soltar();
+    if (!falha.isEmpty()) {
+        ctx_.enderecamento->reabrirCamaraAtual();
+        ctx_.MostraMensagem(falha, 12);
     }
-
-    if (e.vConfirmaTransacao) {
-        ctx_.ganchos.EnviaEcotrace();
-        ControlesTela& c = ctx_.c;
-        ctx_.dados.CDS_Camara.close();
-        if (!c.DBEditEnderecamento->text().isEmpty())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        if (!e.vErro && (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
-                         ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)) {
-            try {
-                ctx_.ganchos.ImprimeEtiquetas();
-            } catch (const data::ConnectionError&) {
-                throw;
-            } catch (const data::Abort&) {
-                // The layout check said why. The recording stands, and the screen still gets
-                // ready for the next badge: a code left in the badge field would be read again.
-            } catch (const std::exception& erro) {
-                ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
-            }
-            if (c.pnlOcorrenciasQualidades->isVisible())
-                ctx_.dados.cds_OcorrenciaQualidade.close();
-        }
-    }
-    prepararProximaLeitura();
+    return pergunta;
 }
 
 void Gravacao::prepararProximaLeitura() {
@@ -300,13 +369,31 @@ bool Gravacao::conferirLeitura() {
     EstadoTela& e = ctx_.estado;
     e.vErro = false;
 
-    const QString cracha = c.EditCracha->text().trimmed();
-    if (cracha.isEmpty() &&
-        !(temRegistro(r) && r.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0))
+    // The reading to record: the one that loaded the record on screen, unless the badge field
+    // now holds another code (typed, F9 without Enter), which is read as Enter reads it and
+    // loaded the one way every reading loads a record.
+    const QString campo = c.EditCracha->text().trimmed();
+    const bool emEdicao = r.state() == data::DataSetState::Edit && e.leitura.has_value();
+    LeituraAtual leitura;
+    bool carregar = true;
+    if (emEdicao && (campo.isEmpty() || campo == e.leitura->texto.trimmed())) {
+        leitura = *e.leitura;
+        carregar = false;
+    } else if (!campo.isEmpty()) {
+        const LeituraTeclado teclado = lerTeclado(
+            c.EditCracha->text(), metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE));
+        if (teclado.cracha.isEmpty())
+            return false;
+        leitura = ctx_.identificacao->leituraDoTeclado(teclado);
+    } else if (temRegistro(r) && r.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0 &&
+               e.leitura.has_value()) {
+        leitura = *e.leitura;
+    } else {
         return false;
+    }
 
     const bool completo = ctx_.parametros.metodoCompleto();
-    e.vBanda = completo ? QStringLiteral("AB") : bandaDoCodigo(cracha);
+    e.vBanda = completo ? QStringLiteral("AB") : leitura.banda;
     const bool bandaUnica = e.vBanda != QLatin1String("AB");
     if (ctx_.porBanda() && !bandaUnica) {
         auditarRegistroAtual();
@@ -323,41 +410,24 @@ bool Gravacao::conferirLeitura() {
         return false;
     }
 
-    if (r.state() != data::DataSetState::Edit) {
-        ctx_.dados.abrirRegistro(ctx_.empresa(), cracha.left(4), ctx_.dataAbate(), e.vBanda,
-                                 ctx_.parametros.INFORMAR_IDADE_CLASSIF_FINAL == 1);
-        ctx_.identificacao->CarregaEspeciesLote();
-        CarregaClassificacaoAutomatica();
+    if (carregar) {
+        if (!campo.isEmpty() && c.EditCracha->text() != leitura.texto)
+            c.EditCracha->setText(leitura.texto);
+        ctx_.identificacao->carregarRegistro(leitura);
         if (!temRegistro(r)) {
             ctx_.aviso(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
             c.EditCracha->clear();
             ContextoEstacao::focar(c.EditCracha);
             return false;
         }
-        if (ctx_.porBanda() && ctx_.parametros.VALIDA_CLASSIF_FINAL_BANDA == 1) {
-            try {
-                ctx_.identificacao->ValidaOrdemBandas();
-            } catch (const std::exception& erro) {
-                ctx_.aviso(QString::fromUtf8(erro.what()), 12);
-                ContextoEstacao::focar(c.EditCracha);
-                return false;
-            }
-        }
-        r.edit();
+        if (!ctx_.identificacao->prepararEdicao())
+            return false;
     }
 
-    GravaLogAuditoria(c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
-                      textoDoCampo(r, "ID_REGISTRO_ABATE"));
+    GravaLogAuditoria(leitura.texto, textoDoCampo(r, "ID_LOTE_ABATE"), textoDoCampo(r, "ID_REGISTRO_ABATE"));
 
-    QString textoData;
-    if (completo) {
-        e.vCracha = cracha;
-        textoData = ctx_.textoDataAbate();
-    } else {
-        e.vCracha = cracha.left(4);
-        textoData =
-            cracha.mid(4, 2) + QLatin1Char('/') + cracha.mid(6, 2) + QLatin1Char('/') + cracha.mid(8, 4);
-    }
+    e.vCracha = leitura.cracha;
+    const QString textoData = completo ? ctx_.textoDataAbate() : leitura.dataEtiqueta;
     const QDate data = dataDaEtiqueta(textoData);
     if (!data.isValid()) {
         ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);

@@ -2,7 +2,11 @@
 // The recording command and what it shares with the reading paths: the audit row and the
 // automatic quality pre-selection.
 
+#include "PerguntaDestino.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace korva::station {
 
@@ -22,15 +26,19 @@ class Gravacao {
     void CarregaClassificacaoAutomatica();
 
   private:
-    // Steps 1-7 of the command: guard, band, split-mode checks, loading, audit row, badge and
-    // date. False when the command stops there.
+    // The reading to record, band and split-mode checks, loading, audit row, badge and date.
+    // False when the command stops there.
     bool conferirLeitura();
     void auditarRegistroAtual();
-    // Steps 8-11: automatic classification present, DIF flags, address checks, species lock.
-    // False when the command stops there.
+    // Automatic classification present, DIF flags, address checks, species lock. False when
+    // the command stops there.
     bool conferirAntesDeGravar();
-    // Steps 12-14: the transaction, the post, commit or rollback, the screen made ready.
+    // The transaction, the post, commit or rollback (asking the chamber destination question
+    // between runs), then the sends, the labels and the screen made ready.
     void gravar();
+    // One run in one transaction. Its messages are shown after it ended; a run that needs the
+    // operator's answer to the destination question is rolled back and answers that question.
+    std::optional<PerguntaDestino> executarTransacao();
     void prepararProximaLeitura();
 
     // Events of cds_Registro.

@@ -93,8 +93,9 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
 
     if (!leitura.cracha.isEmpty() && focoNoCracha(ctx_.janela, c.EditCracha)) {
         c.EditCracha->setText(filtrado);
-        ctx_.estado.vBanda = leitura.banda;
-        carregarRegistro(leitura.cracha);
+        const bool completo = metodo == MetodoIdentificacao::Completo;
+        carregarRegistro(LeituraAtual{filtrado, leitura.cracha, leitura.banda,
+                                      completo ? QString() : leitura.dataEtiqueta, leitura.cracha});
         const QDate dataEtiqueta = dataDaEtiqueta(leitura.dataEtiqueta);
         if (!dataEtiqueta.isValid()) {
             ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
@@ -168,8 +169,11 @@ void Identificacao::lerDoTeclado() {
     const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
     const LeituraTeclado leitura = lerTeclado(c.EditCracha->text(), metodo);
     if (!leitura.cracha.isEmpty()) {
-        ctx_.estado.vBanda = leitura.banda;
-        carregarRegistro(leitura.crachaConsulta);
+        // The field shows the code as read, its lost leading zero put back: it is what the
+        // recording and the audit row take.
+        if (c.EditCracha->text() != leitura.texto)
+            c.EditCracha->setText(leitura.texto);
+        carregarRegistro(leituraDoTeclado(leitura));
         if (registroCarregado(ctx_.dados)) {
             if (!prepararEdicao())
                 return;
@@ -199,9 +203,22 @@ bool Identificacao::prepararEdicao() {
     return true;
 }
 
-void Identificacao::carregarRegistro(const QString& cracha) {
+LeituraAtual Identificacao::leituraDoTeclado(const LeituraTeclado& teclado) const {
+    LeituraAtual leitura{teclado.texto, teclado.cracha, teclado.banda, QString(), teclado.crachaConsulta};
+    if (metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE) ==
+        MetodoIdentificacao::Posicional) {
+        const QString codigo = teclado.texto.trimmed();
+        leitura.dataEtiqueta =
+            codigo.mid(4, 2) + QLatin1Char('/') + codigo.mid(6, 2) + QLatin1Char('/') + codigo.mid(8, 4);
+    }
+    return leitura;
+}
+
+void Identificacao::carregarRegistro(const LeituraAtual& leitura) {
     DadosEstacao& d = ctx_.dados;
-    d.abrirRegistro(ctx_.empresa(), cracha, ctx_.dataAbate(), ctx_.estado.vBanda,
+    ctx_.estado.vBanda = leitura.banda;
+    ctx_.estado.leitura = leitura;
+    d.abrirRegistro(ctx_.empresa(), leitura.consulta, ctx_.dataAbate(), leitura.banda,
                     ctx_.parametros.INFORMAR_IDADE_CLASSIF_FINAL == 1);
     ctx_.ocorrencias->registroAberto();
     CarregaEspeciesLote();

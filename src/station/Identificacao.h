@@ -11,6 +11,8 @@
 namespace korva::station {
 
 struct ContextoEstacao;
+struct LeituraAtual;
+struct LeituraTeclado;
 
 class Identificacao {
   public:
@@ -23,9 +25,15 @@ class Identificacao {
     // Enter in the badge field.
     void lerDoTeclado();
 
-    // Loads the record of the badge into cds_Registro with the species of its lot and the
-    // automatic quality.
-    void carregarRegistro(const QString& cracha);
+    // The one way a record is loaded, whatever read the badge (reader, keyboard, the recording
+    // itself): the record of the reading into cds_Registro, the occurrence list, the species of
+    // its lot, the animal's own age band and the automatic quality. The reading is kept as the
+    // one the recording records.
+    void carregarRegistro(const LeituraAtual& leitura);
+    // What a badge typed in the badge field reads (the same rule for Enter and for F9).
+    LeituraAtual leituraDoTeclado(const LeituraTeclado& teclado) const;
+    // Per-band rules and edit mode after a record was found; false (after the message) on error.
+    bool prepararEdicao();
     void CarregaEspeciesLote();
     // Raises the band-order message when the band read now breaks the order.
     void ValidaOrdemBandas();
@@ -38,8 +46,6 @@ class Identificacao {
 
   private:
     void lerPacoteSerial(const QString& pacote);
-    // Per-band rules and edit mode after a record was found; false (after the message) on error.
-    bool prepararEdicao();
     void executarCodigoValor(const QString& cracha);
     void lerPendentes();
 

@@ -162,8 +162,10 @@ void Inicio::passosComErro() {
 
     const QString ultimo = d.ultimoCracha(ctx_.empresa(), ctx_.dataAbate(), e.FVerificaTerminalDIF,
                                           e.vTipoSequenciaAbate.toString() == QLatin1String("E"));
-    if (!ultimo.isEmpty())
+    if (!ultimo.isEmpty()) {
         e.vCracha = ultimo;
+        e.ultimaEtiqueta = {ultimo, e.vBanda};
+    }
 
     ultimaClassificacao();
     ctx_.paineis->AtualizaPaineis();

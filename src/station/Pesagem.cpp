@@ -4,6 +4,10 @@
 #include "DadosEstacao.h"
 #include "Identificacao.h"
 #include "data/DatabaseError.h"
+#include "data/Query.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <algorithm>
 
@@ -11,14 +15,21 @@ namespace korva::station {
 
 namespace {
 
-// The oldest weighing of the lot that no record has taken, from scales of this workstation's DIF
-// group, not weighed at the DIF places. Under per-band classification a weighing stays free for
-// band B until a record has classified its band B.
-const char* const kSqlVinculo =
-    "SELECT C.ID_CARCACA_PESAGEM, C.ID_CLASSIFICACAO_PESAGEM, C.NOME_TERMINAL,\n"
-    "       C.PESO1::double precision AS PESO1, C.PESO2::double precision AS PESO2,\n"
-    "       COALESCE(P.TERMINAL_DIF, 0) AS TERMINAL_DIF,\n"
-    "       C.ID_ENDERECO_ALMOXARIFADO, C.ID_ENDERECO_ALMOXARIFADO_B\n"
+// The weighings of the lot that no record has taken, oldest first, from scales of this
+// workstation's DIF group, not weighed at the DIF places. Under per-band classification a
+// weighing stays free for band B until a record has classified its band B. No row lock: the
+// scale writes these rows too, and its writes must not make a weighing look taken.
+#define KORVA_PESAGEM_LIVRE                                                                       \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"                               \
+    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"                     \
+    "                      AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n" \
+    "                      AND (CAST(:POR_BANDA AS integer) <> 1\n"                               \
+    "                           OR (CAST(:BANDA AS varchar) = 'B'\n"                              \
+    "                               AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = 1)\n"               \
+    "                           OR CAST(:BANDA AS varchar) = 'A'))\n"
+
+const char* const kSqlCandidatas =
+    "SELECT C.ID_CARCACA_PESAGEM\n"
     "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
     "  JOIN KORVA_PCP.PARAMETRO_BALANCA P ON C.NOME_TERMINAL = P.ESTACAO\n"
     " WHERE P.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric(5,0))\n"
@@ -27,28 +38,40 @@ const char* const kSqlVinculo =
     "   AND EXISTS (SELECT 1 FROM KORVA_PCP.PARAMETRO_BALANCA P1\n"
     "                WHERE P1.ESTACAO = CAST(:NOME_COMPUTADOR AS varchar)\n"
     "                  AND P1.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
-    "                  AND P1.TERMINAL_DIF = P.TERMINAL_DIF)\n"
-    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"
-    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
-    "                      AND (CAST(:POR_BANDA AS integer) <> 1\n"
-    "                           OR (CAST(:BANDA AS varchar) = 'B' AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = "
-    "1)\n"
-    "                           OR CAST(:BANDA AS varchar) = 'A'))\n"
+    "                  AND P1.TERMINAL_DIF = P.TERMINAL_DIF)\n" KORVA_PESAGEM_LIVRE
     " ORDER BY C.ID_CARCACA_PESAGEM\n"
-    " LIMIT 1\n"
+    " LIMIT 20";
+
+// A classification run claims the weighing it links for the rest of its transaction: an advisory
+// lock keyed by the weighing table and the weighing id, which only classification runs take, so
+// that two runs never link one weighing and a run passes over the ones another run claimed.
+const char* const kSqlReivindica =
+    "SELECT pg_try_advisory_xact_lock(CAST('KORVA_PEC.CARCACA_PESAGEM' AS regclass)::oid::integer,\n"
+    "                                 CAST(:ID_CARCACA_PESAGEM AS integer))";
+
+// The weighing claimed, read once the scale's write on it (if any) has ended: locked for the
+// update the run makes, with a fresh look at whether a record committed meanwhile took it.
+const char* const kSqlPesagem =
+    "SELECT C.ID_CARCACA_PESAGEM, C.ID_CLASSIFICACAO_PESAGEM, C.NOME_TERMINAL,\n"
+    "       C.PESO1::double precision AS PESO1, C.PESO2::double precision AS PESO2,\n"
+    "       COALESCE(P.TERMINAL_DIF, 0) AS TERMINAL_DIF,\n"
+    "       C.ID_ENDERECO_ALMOXARIFADO, C.ID_ENDERECO_ALMOXARIFADO_B,\n"
+    "       CASE WHEN EXISTS (SELECT 1 WHERE TRUE\n" KORVA_PESAGEM_LIVRE
+    "                        ) THEN 0 ELSE 1 END AS TOMADA\n"
+    "  FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    "  JOIN KORVA_PCP.PARAMETRO_BALANCA P ON C.NOME_TERMINAL = P.ESTACAO\n"
+    " WHERE C.ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))\n"
+    "   AND P.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric(5,0))\n"
     "   FOR UPDATE OF C SKIP LOCKED";
 
-// Run after the lock, with a fresh view: a record another station committed while this run
-// was choosing has taken the weighing.
-const char* const kSqlPesagemTomada =
-    "SELECT 1\n"
-    "  FROM KORVA_PEC.REGISTRO_ABATE R\n"
-    " WHERE R.ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))\n"
-    "   AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n"
-    "   AND (CAST(:POR_BANDA AS integer) <> 1\n"
-    "        OR (CAST(:BANDA AS varchar) = 'B' AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = 1)\n"
-    "        OR CAST(:BANDA AS varchar) = 'A')\n"
-    " LIMIT 1";
+const char* const kSqlPesagemExiste =
+    "SELECT count(*) FROM KORVA_PEC.CARCACA_PESAGEM C\n"
+    " WHERE C.ID_CARCACA_PESAGEM = CAST(:ID_CARCACA_PESAGEM AS numeric(8,0))";
+
+#undef KORVA_PESAGEM_LIVRE
+
+// How often the weighing the scale is writing is looked at again.
+constexpr int kIntervaloBalancaMs = 20;
 
 // Total weight of the weighing and the active weight class of the species and company it falls
 // in (0 without one, and 0 for a total of 0 or less).
@@ -121,38 +144,42 @@ void Pesagem::descartar(const QString& texto) {
     throw data::Abort();
 }
 
-bool Pesagem::tomada(const QVariant& idPesagem) {
-    data::Query q(ctx_.conexao);
-    q.setSql(QString::fromLatin1(kSqlPesagemTomada));
-    q.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idPesagem);
+void Pesagem::parametrosLivre(data::Query& q) {
     q.param(QStringLiteral("ID_REGISTRO_ABATE"))
         .setValue(ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
     q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
     q.param(QStringLiteral("BANDA")).setText(ctx_.estado.vBanda);
-    q.open();
-    return !q.isEmpty();
+    q.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
 }
 
 void Pesagem::vincular() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     const EstadoTela& e = ctx_.estado;
     classificacaoPesagem_ = 0;
+    data::Query candidatas(ctx_.conexao);
+    candidatas.setSql(QString::fromLatin1(kSqlCandidatas));
+    parametrosLivre(candidatas);
+    candidatas.param(QStringLiteral("ID_LOTE_ABATE"))
+        .setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+    candidatas.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
+    candidatas.open();
+
+    // The oldest weighing no other run claimed and no record took.
     data::Query q(ctx_.conexao);
-    q.setSql(QString::fromLatin1(kSqlVinculo));
-    q.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
-    q.param(QStringLiteral("ID_LOTE_ABATE")).setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
-    q.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
-    q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
-    q.param(QStringLiteral("BANDA")).setText(e.vBanda);
-    // The oldest free weighing, locked against the other stations' runs (one being taken
-    // elsewhere is passed over); taken meanwhile, the next one.
-    for (;;) {
-        q.open();
-        if (q.isEmpty() || !tomada(q.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value()))
-            break;
-        q.close();
+    q.setSql(QString::fromLatin1(kSqlPesagem));
+    parametrosLivre(q);
+    bool achou = false;
+    for (candidatas.first(); !candidatas.eof() && !achou; candidatas.next()) {
+        const QVariant id = candidatas.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
+        // Not claimed: another classification run is linking it.
+        const bool reivindicada =
+            ctx_.conexao
+                .execute(QString::fromLatin1(kSqlReivindica), {{QStringLiteral("ID_CARCACA_PESAGEM"), id}})
+                .rows[0][0]
+                .toBool();
+        achou = reivindicada && lerPesagem(q, id) && q.fieldByName(QStringLiteral("TOMADA")).asInteger() == 0;
     }
-    if (q.isEmpty()) {
+    if (!achou) {
         if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)
             descartar(QStringLiteral("Atenção! Aguarde a pesagem da carcaça ! "));
         return;
@@ -177,6 +204,30 @@ void Pesagem::vincular() {
             ctx_.estado.vEndereco = enderecoA;
         else if (ouZero(enderecoB) != 0)
             ctx_.estado.vEndereco = enderecoB;
+    }
+}
+
+bool Pesagem::lerPesagem(data::Query& q, const QVariant& id) {
+    q.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(id);
+    // The scale writing this weighing (its second weight, say) holds its row for a moment: the
+    // run waits for the weights it is writing, within a bound, rather than pass it over.
+    const QDeadlineTimer prazo(kEsperaOutraEstacaoMs);
+    for (;;) {
+        q.close();
+        q.open();
+        if (!q.isEmpty())
+            return true;
+        const bool existe =
+            ctx_.conexao
+                .execute(QString::fromLatin1(kSqlPesagemExiste), {{QStringLiteral("ID_CARCACA_PESAGEM"), id}})
+                .rows[0][0]
+                .toInt() > 0;
+        if (!existe)
+            return false;
+        if (prazo.hasExpired())
+            descartar(QStringLiteral("Atenção! A pesagem ") + data::valueText(id) +
+                      QStringLiteral(" está sendo gravada pela balança! Grave novamente."));
+        QThread::msleep(kIntervaloBalancaMs);
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include <QVariant>
 
+namespace korva::data {
+class Query;
+}
+
 namespace korva::station {
 
 struct ContextoEstacao;
@@ -23,8 +27,11 @@ class Pesagem {
   private:
     // Closes the record, shows the notice and cancels the post.
     [[noreturn]] void descartar(const QString& texto);
-    // A record other than this one holds the weighing (committed after this run chose it).
-    bool tomada(const QVariant& idPesagem);
+    // The statement's parameters of a weighing free for this record and band.
+    void parametrosLivre(data::Query& q);
+    // The weighing this run claimed into q, locked for its update once the scale's write on it
+    // ended (waited for within a bound, then the run is refused); false when it no longer exists.
+    bool lerPesagem(data::Query& q, const QVariant& id);
 
     ContextoEstacao& ctx_;
     double classificacaoPesagem_ = 0;  // weight class of the weighing linked in this run

@@ -266,7 +266,7 @@ void Regras::conferirCompleto(const Valores& v) {
                        (c.DBEditEnderecamento->isVisible() && ctx_.estado.vEndereco.isNull());
     if (!falta)
         return;
-    ctx_.mensagens.aviso(&ctx_.janela, QStringLiteral("Informe Todas as Classificações !"), 0, false);
+    ctx_.avisoAteOk(QStringLiteral("Informe Todas as Classificações !"));
     throw data::Abort();
 }
 

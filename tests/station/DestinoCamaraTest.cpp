@@ -76,6 +76,7 @@ TEST_F(DestinoCamaraTest, DecliningTheFirstQuestionLeavesTheHalfUnclassified) {
     responderPergunta(false);
     TF_ClassificacaoFinal& t = abrir();
     const QString antes = retrato();
+    conferirNadaPresoNasCaixas();
     const QString ultimaAntes = t.DBEditUltimaSequencia->text();
     gravar12(t);
     EXPECT_EQ(mensagens(), QStringList{kPrimeiraUeChina});
@@ -100,6 +101,7 @@ TEST_F(DestinoCamaraTest, TheSecondQuestionOpensTheReasonsOfTheHalfsOwnDestinati
     });
     TF_ClassificacaoFinal& t = abrir();
     gravar12(t);
+    conferirNadaPresoNasCaixas();
     ASSERT_FALSE(mensagens().isEmpty());
     EXPECT_EQ(mensagens().first(),
               QStringLiteral("Produto habilitado para UNIÃO EUROPEIA, não atende requisitos do destino para esta "
@@ -122,6 +124,7 @@ TEST_F(DestinoCamaraTest, AReasonWrittenForEveryHalfCommitsTheRecording) {
     TF_ClassificacaoFinal& t = abrir();
     gravar12(t);
     ASSERT_FALSE(mensagens().isEmpty());
+    conferirNadaPresoNasCaixas();
     EXPECT_EQ(mensagens().first(),
               QStringLiteral("Produto não atende requisitos do destino definido para esta câmara ( COTA HILTON  ). \n"
                              "Todos os produtos endereçados nesta câmara serão desclassificados ( LISTA GERAL ),\n "
@@ -129,12 +132,44 @@ TEST_F(DestinoCamaraTest, AReasonWrittenForEveryHalfCommitsTheRecording) {
     // Priority 3: the reasons whose least demanding disqualified destination is China.
     EXPECT_EQ(oferecidos, QStringList{QStringLiteral("ACABAM")});
     EXPECT_EQ(registro(12, "classificado").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT string_agg(r.sequencia_abate || h.banda, ',' ORDER BY r.sequencia_abate, h.banda) "
-                     "FROM korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING (id_registro_abate) "
-                     "WHERE h.motivo_desclassificacao = 'ACABAM' AND h.ponto_controle = 'FIN' "
-                     "AND h.resultado_classificacao = 'NE'")
-                  .toString(),
-              QStringLiteral("7A,7B,12A"));
+    EXPECT_EQ(
+        scalar(
+            "SELECT string_agg(r.sequencia_abate || h.banda, ',' ORDER BY r.sequencia_abate, h.banda) "
+            "FROM korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r USING (id_registro_abate) "
+            "WHERE h.motivo_desclassificacao = 'ACABAM' AND h.ponto_controle = 'FIN' "
+            "AND h.resultado_classificacao = 'NE'")
+            .toString(),
+        QStringLiteral("7A,7B,12A"));
+}
+
+// The chamber changes while the operator chooses the reasons (another station stores 7 under
+// another destination): the run that follows meets another question, which is asked; declined,
+// nothing of the first answer is written.
+TEST_F(DestinoCamaraTest, AChamberChangedWhileAnsweringIsAskedAgain) {
+    chamber2(1, 4);
+    int perguntas = 0;
+    responder = [&](QWidget* janela) {
+        if (auto* motivo = qobject_cast<TF_ClassificacaoFinalMotivo*>(janela)) {
+            exec(
+                "UPDATE korva_pec.registro_abate SET procedencia_classfinal = 2, procedencia_classfinal_b = "
+                "2 "
+                "WHERE data_abate = current_date AND sequencia_abate = 7");
+            motivo->btnOk->click();
+        } else if (auto* box = qobject_cast<forms::TF_Mensagem7*>(janela)) {
+            (++perguntas == 1 ? box->SpeedButton1 : box->btnCancelar)->click();
+        } else {
+            janela->close();
+        }
+    };
+    conferirNadaPresoNasCaixas();
+    TF_ClassificacaoFinal& t = abrir();
+    gravar12(t);
+    ASSERT_EQ(mensagens().size(), 3) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().at(0).contains(QStringLiteral("COTA HILTON")));
+    EXPECT_TRUE(mensagens().at(2).contains(QStringLiteral("UNIÃO EUROPEIA")));
+    EXPECT_EQ(registro(12, "classificado").toInt(), 0);
+    EXPECT_EQ(anomaliasFin(QStringLiteral("ACABAM")), 0);
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
 }
 
 // No question: the address list not opened for this carcass, or no other half at the address.

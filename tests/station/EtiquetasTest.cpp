@@ -142,6 +142,26 @@ TEST_F(EtiquetasTest, TheLastLabelOnOnePrinterIsASecondCopy) {
     EXPECT_EQ(registro11("segunda_via").toInt(), 1);
 }
 
+// "&Última Etiqueta" prints the last carcass this station recorded: a half refused meanwhile (its
+// address blocked) is neither printed nor marked printed.
+TEST_F(EtiquetasTest, TheLastLabelAfterARefusalIsTheLastCarcassRecorded) {
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0111", 0, "B"));
+    ASSERT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    ler(t, codigo("0112", 0, "A"));
+    escolherEndereco(QStringLiteral("C01 TRILHO 03"));
+    mensagens_.clear();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    ASSERT_EQ(mensagens(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está "
+                                                      "bloqueado \npelo Motivo: \"MANUTENÇÃO DO TRILHO\" !")});
+    ASSERT_EQ(registro(12, "classificado").toInt(), 0);
+    limparImpressoras();
+    t.B_UltimaEtiqueta->click();
+    EXPECT_TRUE(impresso(1).contains(QStringLiteral("TRASEIRO"))) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(11, "segunda_via").toInt(), 1);
+    EXPECT_NE(registro(12, "segunda_via").toInt(), 1);
+}
+
 // The second copy: the code's date must be the screen's; the badge part finds the carcass.
 TEST_F(EtiquetasTest, SecondCopyChecksTheDateAndPrints) {
     TF_ClassificacaoFinal& t = abrir();

@@ -74,6 +74,44 @@ class GravacaoTest : public EstacaoTest {
     QVariant pidTela() {
         return sessao_->DBXConnection.execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
     }
+    // What another station and the scale meet while one of this screen's boxes waits for the
+    // operator: the screen's session (server process pid) has no transaction open, and a record
+    // row, an address claim and every weighing row are theirs at once. Empty when so, else what
+    // held them.
+    QString presoPelaTela(const QVariant& pid) {
+        const QString sessao =
+            scalar(QStringLiteral("SELECT coalesce(state, '?') || CASE WHEN xact_start IS NULL THEN '' ELSE "
+                                  "' (transação aberta)' END FROM pg_stat_activity WHERE pid = %1")
+                       .arg(pid.toLongLong()))
+                .toString();
+        if (sessao != QLatin1String("idle"))
+            return QStringLiteral("sessão da tela: ") + sessao;
+        try {
+            data::Transaction outra(connection_);
+            exec("SET LOCAL lock_timeout = '200ms'");
+            exec("SELECT 1 FROM korva_pec.registro_abate WHERE data_abate = current_date FOR UPDATE");
+            exec(
+                "SELECT pg_advisory_xact_lock(CAST('KORVA_MAT.ENDERECO_ALMOXARIFADO' AS "
+                "regclass)::oid::integer, "
+                "id_endereco_almoxarifado::integer) FROM korva_mat.endereco_almoxarifado");
+            exec("UPDATE korva_pec.carcaca_pesagem SET peso1 = peso1");
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+    // Every box answered as before, after looking at what the screen's session holds meanwhile.
+    void conferirNadaPresoNasCaixas() {
+        const QVariant pid = pidTela();
+        auto anterior = responder;
+        responder = [this, pid, anterior](QWidget* janela) {
+            const QString preso = presoPelaTela(pid);
+            EXPECT_TRUE(preso.isEmpty()) << "com a caixa \"" << textoDaCaixa(janela).toStdString()
+                                         << "\" aberta: " << preso.toStdString();
+            anterior(janela);
+        };
+    }
+
     // The whole state a refused run must not touch.
     QString retrato() {
         return scalar(

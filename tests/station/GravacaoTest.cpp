@@ -162,6 +162,7 @@ TEST_P(GravacaoRecusaTest, TheRunIsRolledBackAndTheMessageShown) {
         exec(caso.depois(t));
     const QString antes = retrato();
     mensagens_.clear();
+    conferirNadaPresoNasCaixas();
     QTest::keyClick(foco(), Qt::Key_F9);
     EXPECT_EQ(mensagens(), caso.mensagens);
     EXPECT_EQ(retrato(), antes);
@@ -462,17 +463,103 @@ TEST_F(GravacaoTest, AHalfHeldForLongByAnotherStationIsToldAndRecordedOnceFree) 
               scalar("SELECT upper(session_user)").toString());
 }
 
-// Another station's run holds weighing 7 (its transaction still open): this one takes 8.
-TEST_F(GravacaoTest, AWeighingAnotherStationIsTakingIsPassedOver) {
+// Weighing 7 held while band A of 23 is recorded: by another station's run linking it (its claim),
+// the run passes over to 8; by the scale writing its weights (its row lock), the run waits for the
+// scale and takes 7.
+struct PesagemOcupada {
+    const char* nome;
+    const char* comando;  // what the other holds 7 with, for a moment, then commits
+    int pesagem;
+};
+
+void PrintTo(const PesagemOcupada& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class PesagemOcupadaTest : public GravacaoTest, public ::testing::WithParamInterface<PesagemOcupada> {};
+
+TEST_P(PesagemOcupadaTest, OnlyAnotherRunsClaimIsPassedOver) {
     exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo("0123", 0, "A"));
-    connection_.startTransaction();
-    exec("SELECT 1 FROM korva_pec.carcaca_pesagem WHERE id_carcaca_pesagem = 7 FOR UPDATE");
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
+    OutraEstacao outra(
+        database_->settings(), pidTela(),
+        {{QString::fromUtf8(GetParam().comando)}, QStringLiteral("CARCACA_PESAGEM"), true, 1500});
+    outra.comecar();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    outra.terminar();
+    ASSERT_EQ(outra.falha(), std::string());
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(23, "id_carcaca_pesagem").toInt(), GetParam().pesagem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Donos, PesagemOcupadaTest,
+    ::testing::Values(
+        PesagemOcupada{
+            "another_station_linking_it",
+            "SELECT pg_advisory_xact_lock(CAST('KORVA_PEC.CARCACA_PESAGEM' AS regclass)::oid::integer, 7)",
+            8},
+        PesagemOcupada{"the_scale_writing_its_second_weight",
+                       "UPDATE korva_pec.carcaca_pesagem SET peso2 = peso2 + 1 WHERE id_carcaca_pesagem = 7",
+                       7}),
+    [](const ::testing::TestParamInfo<PesagemOcupada>& caso) { return std::string(caso.param.nome); });
+
+// A reader that drops the badge's leading zero types 11 characters: the field takes the zero back,
+// and the recording records the reading that loaded the record, whichever way it is started.
+class ZeroPerdidoTest : public GravacaoTest, public ::testing::WithParamInterface<Entrada> {};
+
+TEST_P(ZeroPerdidoTest, AnElevenCharacterBadgeIsRecorded) {
+    exec(
+        "UPDATE korva_pec.parametros SET utiliza_desclassificacao_banda = 0, valida_classif_final_banda = 0");
+    TF_ClassificacaoFinal& t = abrir(GetParam() == Entrada::ImpressaoAutomatica);
+    const QString inteiro = codigo("0112", 0, "");
+    const QString lido = inteiro.mid(1);
+    ASSERT_EQ(lido.size(), 11);
+    t.EditCracha->setFocus();
+    QTest::keyClicks(t.EditCracha, lido);
+    if (GetParam() != Entrada::TeclaF9) {
+        // Enter reads it (and, with automatic printing, records it at once).
+        QTest::keyClick(t.EditCracha, Qt::Key_Return);
+        if (GetParam() == Entrada::CodigoXF9) {
+            EXPECT_EQ(t.EditCracha->text(), inteiro);
+            QTest::keyClick(foco(), Qt::Key_F9);
+        }
+    } else {
+        // F9 straight after typing: the recording reads the field as Enter would.
+        QTest::keyClick(foco(), Qt::Key_F9);
+    }
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());
+}
+
+// TeclaF9: typed and F9 without Enter; CodigoXF9 here: Enter, then F9; ImpressaoAutomatica: Enter
+// records.
+INSTANTIATE_TEST_SUITE_P(Entradas, ZeroPerdidoTest,
+                         ::testing::Values(Entrada::TeclaF9, Entrada::CodigoXF9,
+                                           Entrada::ImpressaoAutomatica));
+
+// F9 on a typed badge, without Enter first, loads the record the one way every reading does: the
+// age band offered, and recorded, is the animal's own, not the list's first.
+TEST_F(GravacaoTest, FNineWithoutEnterRecordsTheAnimalsOwnAgeBand) {
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
+    exec(
+        "UPDATE korva_pec.registro_abate SET id_idade = 2 WHERE sequencia_abate = 12 AND data_abate = "
+        "current_date");
+    TF_ClassificacaoFinal& t = abrir();
+    t.EditCracha->setFocus();
+    QTest::keyClicks(t.EditCracha, codigo("0112", 0, "A"));
     QTest::keyClick(foco(), Qt::Key_F9);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
-    EXPECT_EQ(registro(23, "id_carcaca_pesagem").toInt(), 8);
-    connection_.rollback();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    EXPECT_EQ(registro(12, "id_idade").toInt(), 2);
+    EXPECT_EQ(contar("korva_pec.historico_anomalia WHERE motivo_desclassificacao = 'I#D.I.A.' AND "
+                     "id_registro_abate = (SELECT id_registro_abate FROM korva_pec.registro_abate WHERE "
+                     "sequencia_abate = 12 AND data_abate = current_date)"),
+              0);
 }
 
 // The whole carcass (no per-band classification, no band on the label) keeps each note's band.

@@ -1,7 +1,8 @@
-// The disqualification reason dialog over the screen, as the chamber destination check opens it:
-// the reasons offered for a priority and their two readings, the anomaly rows "&Ok" writes for
-// the halves stored at the address and for the half being classified, the question when nothing
-// applied, cancelling, and a database error passing out to the recording.
+// The disqualification reason dialog over the screen, as the recording opens it after the chamber
+// destination question: the reasons offered for a priority and their two readings, the anomaly
+// rows the reasons chosen with "&Ok" make the recording write for the halves stored at the address
+// and for the half being classified (the dialog itself writes nothing), the question when nothing
+// applies, cancelling, and a database error passing out to the recording.
 #include "EstacaoFixture.h"
 
 #include "data/DataSet.h"
@@ -126,6 +127,20 @@ class MotivoTest : public EstacaoTest {
         d.exec();
         EXPECT_FALSE(d.isVisible());
         mensagens_.removeAll(d.windowTitle());  // the dialog itself
+        // The dialog only chose: nothing is written while it waits for the operator.
+        data::Connection& conexao = tela_->contexto().conexao;
+        EXPECT_EQ(conexao
+                      .execute(QStringLiteral("SELECT count(*) FROM korva_pec.historico_anomalia WHERE "
+                                              "id_historico_anomalia > %1")
+                                   .arg(ultimaAnomalia_))
+                      .rows[0][0]
+                      .toInt(),
+                  0);
+        // What the recording then writes in its transaction.
+        if (d.vOK)
+            TF_ClassificacaoFinalMotivo::gravarLinhas(
+                tela_->contexto(),
+                TF_ClassificacaoFinalMotivo::linhasMotivos(tela_->contexto(), d.vMotivos, siglaDestino));
         return d.vOK;
     }
 
@@ -296,7 +311,7 @@ void PrintTo(const CasoGravacao& c, std::ostream* os) {
 
 class MotivoGravacaoTest : public MotivoTest, public ::testing::WithParamInterface<CasoGravacao> {};
 
-TEST_P(MotivoGravacaoTest, OkWritesARowPerHalfAndApplicableReasonInTheCallersTransaction) {
+TEST_P(MotivoGravacaoTest, OkChoosesARowPerHalfAndApplicableReasonWrittenInTheCallersTransaction) {
     const CasoGravacao& caso = GetParam();
     prepararDados(caso.preparo);
     TF_ClassificacaoFinal& t = prepararTela();
@@ -503,13 +518,6 @@ INSTANTIATE_TEST_SUITE_P(Saidas, MotivoCancelaTest, ::testing::Values(Saida::Can
 
 TEST_F(MotivoTest, ADatabaseErrorInOkClosesTheDialogAndPassesOutOfExec) {
     exec(naBandaA(13));
-    exec(
-        "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql AS "
-        "$f$BEGIN IF NEW.id_registro_abate = 13 THEN RAISE EXCEPTION 'anomalia recusada pelo banco'; END IF; "
-        "RETURN NEW; END$f$");
-    exec(
-        "CREATE TRIGGER recusa BEFORE INSERT ON korva_pec.historico_anomalia FOR EACH ROW EXECUTE FUNCTION "
-        "public.recusa()");
     TF_ClassificacaoFinal& t = prepararTela();
     data::Connection& conexao = t.contexto().conexao;
     TF_ClassificacaoFinalMotivo d(t.contexto());
@@ -520,17 +528,18 @@ TEST_F(MotivoTest, ADatabaseErrorInOkClosesTheDialogAndPassesOutOfExec) {
         if (janela != &d)
             janela->close();
     };
-    QTimer::singleShot(0, &d, [&] { clicar(d.btnOk); });
+    // The reasons were offered; what "&Ok" reads to weigh them is gone meanwhile.
+    QTimer::singleShot(0, &d, [&] {
+        exec("ALTER TABLE korva_pec.destino_abate_motivo RENAME TO destino_abate_motivo_velho");
+        clicar(d.btnOk);
+    });
     QString erro;
-    {
-        data::Transaction transacao(conexao);
-        try {
-            d.exec();
-        } catch (const data::DatabaseError& e) {
-            erro = e.message();
-        }
-    }  // the caller rolls the recording back
-    EXPECT_EQ(erro, QStringLiteral("anomalia recusada pelo banco"));
+    try {
+        d.exec();
+    } catch (const data::DatabaseError& e) {
+        erro = e.message();
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("destino_abate_motivo"))) << erro.toStdString();
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.vOK);
     mensagens_.removeAll(d.windowTitle());

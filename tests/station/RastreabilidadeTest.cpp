@@ -250,24 +250,55 @@ TEST_F(RastreabilidadeTest, AnUnreachableServiceIsOnlyLogged) {
     EXPECT_TRUE(t.EditCracha->text().isEmpty());
 }
 
-// A resource missing from the registry: its error in the default box after the commit; the rest
-// of the recording (screen reset included) does not run.
-TEST_F(RastreabilidadeTest, AMissingResourceIsShownAfterTheCommit) {
-    exec(
-        "UPDATE korva_mat.integracao_recurso SET stored_procedure = '  ' WHERE nome_recurso = "
-        "'EnviaClassificacaoAbate'");
+// The send fails after the commit (a resource missing from the registry, a database error in the
+// send's own reads): the classification stands, its labels are printed, the screen gets ready for
+// the next badge, and the failure is told.
+struct FalhaEnvio {
+    const char* nome;
+    const char* preparo;   // run once the badge is read
+    const char* mensagem;  // what the message says (a part of it)
+};
+
+void PrintTo(const FalhaEnvio& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class FalhaEnvioTest : public RastreabilidadeTest, public ::testing::WithParamInterface<FalhaEnvio> {};
+
+TEST_P(FalhaEnvioTest, TheLabelsAndTheNextBadgeStillCome) {
     TF_ClassificacaoFinal& t = abrir();
-    const QString cracha = codigo("0112", 0, "A");
-    ler(t, cracha);
+    ler(t, codigo("0112", 0, "A"));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
+    exec(GetParam().preparo);
     t.B_Grava->click();
-    EXPECT_EQ(
-        mensagens(),
-        QStringList({QStringLiteral("EnviaClassificacaoAbate , Recurso não encontrado/não cadastrado")}));
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().first().contains(QString::fromUtf8(GetParam().mensagem)))
+        << mensagens().first().toStdString();
     EXPECT_EQ(registro(12, "classificado").toInt(), 1);
     EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
     EXPECT_TRUE(sim_.requisicoes().empty());
-    EXPECT_EQ(t.EditCracha->text(), cracha);
+    QFile etiqueta(dir_.filePath(QStringLiteral("lpt1")));
+    ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(etiqueta.readAll().contains("TRASEIRO"));
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());
+    EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    // "Crachá inexistente ou Já foi Lido": the next reading is a reading, not the same half again.
+    mensagens_.clear();
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1) << mensagens().join(" | ").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, FalhaEnvioTest,
+    ::testing::Values(FalhaEnvio{"resource_missing",
+                                 "UPDATE korva_mat.integracao_recurso SET stored_procedure = '  ' WHERE "
+                                 "nome_recurso = 'EnviaClassificacaoAbate'",
+                                 "EnviaClassificacaoAbate , Recurso não encontrado/não cadastrado"},
+                      FalhaEnvio{"database_error_in_its_reads",
+                                 "ALTER TABLE korva_mat.integracao_api RENAME TO integracao_api_perdida",
+                                 "integracao_api"}),
+    [](const ::testing::TestParamInfo<FalhaEnvio>& caso) { return std::string(caso.param.nome); });
 
 // ---- the quality asked of the grading API when a badge is read
 
