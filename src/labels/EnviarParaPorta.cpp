@@ -18,6 +18,8 @@ void enviarParaPorta(const QString& texto, const QString& porta, const MapaPorta
         canal.escreverLinha(texto);
         canal.descarregar();
         canal.fechar();
+    } catch (const ImpressoraSemResposta&) {
+        throw;  // says which printer, and what to look at
     } catch (const std::exception&) {
         throw ErroEtiqueta(
             QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta));

@@ -11,7 +11,8 @@ namespace korva::session {
 namespace {
 
 bool secaoConhecida(const QString& secao) {
-    return secao == QLatin1String("portas") || secao == QLatin1String("sons") || secao == QLatin1String("estacao");
+    return secao == QLatin1String("portas") || secao == QLatin1String("impressoras") ||
+           secao == QLatin1String("sons") || secao == QLatin1String("estacao");
 }
 
 }  // namespace
@@ -108,6 +109,16 @@ QString caminhoDaEstacao(const char* variavel, QStringView secao, QStringView ch
     if (doArquivo.isEmpty())
         return padrao;
     return QFileInfo(configuracao.arquivo(secao, chave)).dir().absoluteFilePath(doArquivo);
+}
+
+int tempoLimiteImpressoraMs(const ConfiguracaoLocal& configuracao) {
+    bool ok = false;
+    const int ms = configuracao.valor(u"impressoras", u"tempo_limite_ms").toInt(&ok);
+    return ok && ms > 0 ? ms : kTempoLimiteImpressoraPadraoMs;
+}
+
+int tempoLimiteImpressoraMs() {
+    return tempoLimiteImpressoraMs(ConfiguracaoLocal::daEstacao());
 }
 
 }  // namespace korva::session

@@ -1,6 +1,6 @@
 #pragma once
 // The workstation's own settings file, korva.conf: what the database does not hold (device of each
-// port, sound files, the workstation's name).
+// port, how long a printer may keep the station waiting, sound files, the workstation's name).
 //
 // Read in order, a later file replacing an earlier one key by key: /etc/korva/korva.conf (the
 // system's), then $XDG_CONFIG_HOME/korva/korva.conf (the user's, ~/.config/korva/korva.conf). When
@@ -12,7 +12,8 @@
 // lines; section and key names in any case. A line starting with "#" or ";" is a comment, and so is
 // a "#" or ";" after a value when a blank precedes it (semComentario). Blank lines, blanks around
 // "=" and CRLF line ends are fine. Lines that are not understood are skipped, and so are keys
-// before any section, keys of sections other than [portas], [sons] and [estacao], and empty values.
+// before any section, keys of sections other than [portas], [impressoras], [sons] and [estacao], and
+// empty values.
 
 #include <QMap>
 #include <QString>
@@ -71,5 +72,15 @@ class ConfiguracaoLocal {
 // station's korva.conf (a relative path is taken from the folder of the file that gave it), else
 // padrao.
 QString caminhoDaEstacao(const char* variavel, QStringView secao, QStringView chave, const QString& padrao);
+
+// [impressoras] tempo_limite_ms: the longest the station waits on a printer port for one job (its
+// opening, its bytes and its closing together). A printer out of paper, offline or holding its
+// flow control would otherwise hold the screen, and the line, for as long as it stays so.
+inline constexpr int kTempoLimiteImpressoraPadraoMs = 5000;
+// The value of the settings given, when it is a whole number of milliseconds above 0; else the
+// default (a wait without a bound is never an option).
+int tempoLimiteImpressoraMs(const ConfiguracaoLocal& configuracao);
+// ... of the station's settings, read now.
+int tempoLimiteImpressoraMs();
 
 }  // namespace korva::session

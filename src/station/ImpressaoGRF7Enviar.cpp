@@ -163,6 +163,8 @@ bool TF_ImpressaoGRF7_Enviar::enviarArquivo(const QString& estacao) {
     labels::CanalPorta canal;
     try {
         canal.abrir(rotaDaPorta(sPorta), labels::Codificacao::Utf8);
+    } catch (const labels::ImpressoraSemResposta&) {
+        throw;  // not a refusal: logged with its own text, as any other failure of the file
     } catch (const std::exception&) {
         registrar(QStringLiteral("FALHA: Acesso Negado. Arquivo ") + nome);
         marcar(-1, QStringLiteral("Falhou"));

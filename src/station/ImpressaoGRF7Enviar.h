@@ -42,7 +42,8 @@ class TF_ImpressaoGRF7_Enviar : public forms::TCF_Single_Form7 {
     void B_EnviarClick();
 
   private:
-    // One file: false (after logging it) when the port would not open; any other failure throws.
+    // One file: false (after logging it) when the port would not open; any other failure throws,
+    // a printer that does not answer within the time limit included.
     bool enviarArquivo(const QString& estacao);
     void gravarEnvio(const QString& estacao);
     void marcar(int selecionado, const QString& status);

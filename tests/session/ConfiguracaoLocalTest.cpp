@@ -184,7 +184,7 @@ TEST_F(AmbienteDaEstacao, TheShippedExampleSetsNothing) {
     ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
     const QByteArray texto = exemplo.readAll();
     const ConfiguracaoLocal comoVem = ConfiguracaoLocal::dosArquivos({QStringLiteral(KORVA_EXEMPLO_CONF)});
-    for (const char16_t* secao : {u"portas", u"sons", u"estacao"})
+    for (const char16_t* secao : {u"portas", u"impressoras", u"sons", u"estacao"})
         EXPECT_TRUE(comoVem.secao(secao).isEmpty()) << QStringView(secao).toString().toStdString();
 
     QByteArray descomentado;
@@ -199,6 +199,59 @@ TEST_F(AmbienteDaEstacao, TheShippedExampleSetsNothing) {
     EXPECT_EQ(conf.valor(u"sons", u"erro"), "/usr/share/sounds/korva/Erro.wav");
     EXPECT_EQ(conf.valor(u"sons", u"ok"), "/usr/share/sounds/korva/Ok.wav");
     EXPECT_EQ(conf.valor(u"estacao", u"nome"), "ESTACAO01");
+    EXPECT_EQ(conf.valor(u"impressoras", u"tempo_limite_ms"), "5000");
+    EXPECT_EQ(tempoLimiteImpressoraMs(conf), 5000);
+}
+
+// [impressoras] tempo_limite_ms: a whole number of milliseconds above 0, else the default.
+struct CasoTempoLimite {
+    const char* nome;
+    const char* texto;  // the station's korva.conf
+    int ms;
+};
+
+class TempoLimiteTest : public AmbienteDaEstacao, public ::testing::WithParamInterface<CasoTempoLimite> {};
+
+TEST_P(TempoLimiteTest, PrintersTimeLimit) {
+    qputenv("KORVA_CONF", QFile::encodeName(escrever(QStringLiteral("korva.conf"), GetParam().texto)));
+    EXPECT_EQ(tempoLimiteImpressoraMs(), GetParam().ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TempoLimiteTest,
+    ::testing::Values(CasoTempoLimite{"Set", "[impressoras]\ntempo_limite_ms = 300\n", 300},
+                      CasoTempoLimite{"WithAComment", "[Impressoras]\nTEMPO_LIMITE_MS=2500   # 2,5 s\n",
+                                      2500},
+                      CasoTempoLimite{"NotSet", "[portas]\nLPT1=/dev/usb/lp0\n", 5000},
+                      CasoTempoLimite{"Zero", "[impressoras]\ntempo_limite_ms = 0\n", 5000},
+                      CasoTempoLimite{"Negative", "[impressoras]\ntempo_limite_ms = -1\n", 5000},
+                      CasoTempoLimite{"NotANumber", "[impressoras]\ntempo_limite_ms = 5s\n", 5000},
+                      CasoTempoLimite{"OfAnotherSection", "[portas]\ntempo_limite_ms = 300\n", 5000}),
+    [](const ::testing::TestParamInfo<CasoTempoLimite>& p) { return std::string(p.param.nome); });
+
+// The default is what the deployment guide and the shipped example say it is.
+TEST_F(AmbienteDaEstacao, PrintersTimeLimitDefaultIsTheDocumentedOne) {
+    qputenv("KORVA_CONF", QFile::encodeName(caminho(QStringLiteral("nenhum.conf"))));
+    EXPECT_EQ(tempoLimiteImpressoraMs(), kTempoLimiteImpressoraPadraoMs);
+
+    QFile guia(QFileInfo(QStringLiteral(KORVA_EXEMPLO_CONF))
+                   .dir()
+                   .filePath(QStringLiteral("../docs/configuration.md")));
+    ASSERT_TRUE(guia.open(QIODevice::ReadOnly)) << guia.fileName().toStdString();
+    QString linha;
+    for (const QString& l : QString::fromUtf8(guia.readAll()).split(u'\n'))
+        if (l.startsWith(QStringLiteral("| `[impressoras] tempo_limite_ms` (korva.conf) |")))
+            linha = l;
+    const QStringList colunas = linha.split(u'|');
+    ASSERT_EQ(colunas.size(), 6) << linha.toStdString();  // name, meaning, default, read by
+    EXPECT_EQ(colunas[3].trimmed(), QString::number(kTempoLimiteImpressoraPadraoMs));
+
+    QFile exemplo(QStringLiteral(KORVA_EXEMPLO_CONF));
+    ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(exemplo.readAll());
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("\n;tempo_limite_ms = %1\n").arg(kTempoLimiteImpressoraPadraoMs)));
+    EXPECT_TRUE(texto.contains(QStringLiteral("# Padrão: %1.\n").arg(kTempoLimiteImpressoraPadraoMs)));
 }
 
 // The environment over the files, a relative path from the file's folder, the default last.

@@ -23,6 +23,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <optional>
+#include <thread>
+
 namespace korva::station::test {
 namespace {
 
@@ -268,6 +275,127 @@ INSTANTIATE_TEST_SUITE_P(
         Branco{"inactive_layout", "UPDATE korva_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 1",
                "Atenção! Parametro cracha, não localizado no Layoult 1"}),
     [](const ::testing::TestParamInfo<Branco>& caso) { return std::string(caso.param.nome); });
+
+// A printer that takes no bytes: LPT1 is a FIFO, the station's time limit 300 ms.
+struct SemResposta {
+    const char* nome;
+    bool leitor;         // the printer's end is open (else open() itself would wait)
+    bool bufferCheio;    // ... and its buffer is full: it stopped taking bytes
+};
+
+void PrintTo(const SemResposta& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterface<SemResposta> {
+  protected:
+    void SetUp() override {
+        EtiquetasTest::SetUp();
+        if (qEnvironmentVariableIsSet("KORVA_CONF"))
+            confAntes_ = qgetenv("KORVA_CONF");
+        QFile conf(dir_.filePath(QStringLiteral("korva.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[impressoras]\ntempo_limite_ms = 300\n");
+        conf.close();
+        qputenv("KORVA_CONF", QFile::encodeName(conf.fileName()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(impressora(1)).constData(), 0600), 0);
+    }
+    void TearDown() override {
+        pararLeitura();
+        if (leitura_ >= 0)
+            ::close(leitura_);
+        EtiquetasTest::TearDown();
+        if (confAntes_)
+            qputenv("KORVA_CONF", *confAntes_);
+        else
+            qunsetenv("KORVA_CONF");
+    }
+
+    void abrirLeitura() {
+        leitura_ = ::open(QFile::encodeName(impressora(1)).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(leitura_, 0);
+    }
+    // What the printer had not taken yet: the pipe filled from a writer of the test's own.
+    void encherBuffer() {
+        const int fd = ::open(QFile::encodeName(impressora(1)).constData(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const QByteArray bloco(4096, '#');
+        while (::write(fd, bloco.constData(), size_t(bloco.size())) > 0) {
+        }
+        ::close(fd);
+    }
+    // The printer is back: everything written to it is taken, until pararLeitura().
+    void voltar() {
+        if (leitura_ < 0)
+            abrirLeitura();
+        lendo_ = true;
+        leitor_ = std::thread([this] {
+            char bloco[4096];
+            for (;;) {
+                const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
+                if (n > 0)
+                    recebido_.append(bloco, n);
+                else if (!lendo_)
+                    return;
+                else
+                    ::usleep(2000);
+            }
+        });
+    }
+    QByteArray pararLeitura() {
+        lendo_ = false;
+        if (leitor_.joinable())
+            leitor_.join();
+        return recebido_;
+    }
+
+    int leitura_ = -1;
+    std::atomic<bool> lendo_ = false;
+    std::thread leitor_;
+    QByteArray recebido_;
+    std::optional<QByteArray> confAntes_;
+};
+
+// The recording stands and the operator is told which printer to look at; "&Última Etiqueta"
+// meets the same printer the same way, and prints the carcass once the printer is back.
+TEST_P(SemRespostaTest, TheRecordingStandsAndTheLastLabelPrintsOnceThePrinterIsBack) {
+    const SemResposta& caso = GetParam();
+    if (caso.leitor)
+        abrirLeitura();
+    if (caso.bufferCheio)
+        encherBuffer();
+    // Band A's labels not registered yet, so whether this print registers shows.
+    exec("UPDATE korva_pec.registro_abate SET imprimiu = NULL WHERE data_abate = current_date AND sequencia_abate = 11");
+    const QStringList semResposta{QStringLiteral(
+        "A impressora LPT1 não responde (tempo limite de 0,3 s esgotado). Verifique papel, cabo e se está ligada.")};
+    TF_ClassificacaoFinal& t = abrir();
+
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_EQ(mensagens(), semResposta);
+    EXPECT_EQ(registro11("classificado_banda_b").toInt(), 1);
+    EXPECT_TRUE(registro11("imprimiu").isNull());  // not sent: not registered
+    EXPECT_TRUE(t.EditCracha->text().isEmpty());   // ready for the next badge
+
+    mensagens_.clear();
+    t.B_UltimaEtiqueta->click();
+    EXPECT_EQ(mensagens(), semResposta);
+    EXPECT_TRUE(registro11("imprimiu").isNull());
+
+    voltar();
+    mensagens_.clear();
+    t.B_UltimaEtiqueta->click();
+    const QString impresso = QString::fromLatin1(pararLeitura());
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("TRASEIRO"))) << impresso.right(200).toStdString();
+    EXPECT_EQ(registro11("imprimiu").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etiquetas, SemRespostaTest,
+                         ::testing::Values(SemResposta{"printer_not_there", false, false},
+                                           SemResposta{"printer_buffer_full", true, true}),
+                         [](const ::testing::TestParamInfo<SemResposta>& caso) {
+                             return std::string(caso.param.nome);
+                         });
 
 // An inactive layout stops the print after the recording (which stands) with its message.
 TEST_F(EtiquetasTest, AnInactiveLayoutIsToldAndTheRecordingStands) {

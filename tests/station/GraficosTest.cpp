@@ -26,6 +26,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <optional>
+#include <thread>
+
 namespace korva::station::test {
 namespace {
 
@@ -531,6 +538,149 @@ TEST_F(GraficosTest, SendingAgainSendsOnlyWhatFailed) {
     EXPECT_TRUE(log(*envio).isEmpty());
     EXPECT_EQ(linhasLog(), 2);
 }
+
+// ---- a printer that does not answer: LPT1 is a FIFO, the station's time limit 300 ms
+
+struct CasoSemResposta {
+    const char* nome;
+    bool bufferCheio;  // the printer's end is open and its buffer full; else nobody reads at all
+    QStringList log;
+    QStringList status;
+    QList<int> marcas;
+    int linhasLog;
+    QStringList logDepois;  // "&Enviar" again once the printer is back
+};
+
+void PrintTo(const CasoSemResposta& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
+class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterface<CasoSemResposta> {
+  protected:
+    void SetUp() override {
+        GraficosTest::SetUp();
+        if (qEnvironmentVariableIsSet("KORVA_CONF"))
+            confAntes_ = qgetenv("KORVA_CONF");
+        const QString conf = dir_.filePath(QStringLiteral("korva.conf"));
+        gravarArquivo(conf, "[impressoras]\ntempo_limite_ms = 300\n");
+        qputenv("KORVA_CONF", QFile::encodeName(conf));
+        fifo_ = dir_.filePath(QStringLiteral("lp0"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+        const QString portas = dir_.filePath(QStringLiteral("portas-grf.ini"));
+        gravarArquivo(portas, "LPT1=" + QFile::encodeName(fifo_) + "\n");
+        qputenv("KORVA_PORTAS", QFile::encodeName(portas));
+    }
+    void TearDown() override {
+        lendo_ = false;
+        if (leitor_.joinable())
+            leitor_.join();
+        if (leitura_ >= 0)
+            ::close(leitura_);
+        GraficosTest::TearDown();
+        if (confAntes_)
+            qputenv("KORVA_CONF", *confAntes_);
+        else
+            qunsetenv("KORVA_CONF");
+    }
+
+    void abrirLeitura() {
+        leitura_ = ::open(QFile::encodeName(fifo_).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(leitura_, 0);
+    }
+    // What the printer had not taken yet, written by the test itself.
+    void encherBuffer() {
+        const int fd = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const QByteArray bloco(4096, '#');
+        while (::write(fd, bloco.constData(), size_t(bloco.size())) > 0) {
+        }
+        ::close(fd);
+    }
+    // The printer is back and takes everything until pararLeitura().
+    void voltar() {
+        if (leitura_ < 0)
+            abrirLeitura();
+        lendo_ = true;
+        leitor_ = std::thread([this] {
+            char bloco[4096];
+            for (;;) {
+                const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
+                if (n > 0)
+                    recebido_.append(bloco, n);
+                else if (!lendo_)
+                    return;
+                else
+                    ::usleep(2000);
+            }
+        });
+    }
+    QByteArray pararLeitura() {
+        lendo_ = false;
+        if (leitor_.joinable())
+            leitor_.join();
+        return recebido_;
+    }
+
+    QString fifo_;
+    int leitura_ = -1;
+    std::atomic<bool> lendo_ = false;
+    std::thread leitor_;
+    QByteArray recebido_;
+    std::optional<QByteArray> confAntes_;
+};
+
+// The file that meets the silent printer fails with the printer's own text and stays marked; the
+// others go on. Once the printer is back "&Enviar" sends what failed.
+TEST_P(SemRespostaTest, TheFileFailsWithThePrintersTextAndIsSentOnceItIsBack) {
+    const CasoSemResposta& caso = GetParam();
+    if (caso.bufferCheio) {
+        abrirLeitura();
+        encherBuffer();
+    }
+    auto envio = abrirEnvio(QStringLiteral("LPT1"), {"VAZIO.GRF", "A.GRF"});
+
+    envio->B_Enviar->click();
+    EXPECT_EQ(mensagens(), QStringList{kComFalhas});
+    EXPECT_EQ(log(*envio), caso.log);
+    EXPECT_EQ(textos(envio->cdsArquivos, QStringLiteral("STATUS")), caso.status);
+    EXPECT_EQ(inteiros(envio->cdsArquivos, QStringLiteral("SELECIONADO")), caso.marcas);
+    EXPECT_EQ(linhasLog(), caso.linhasLog);
+
+    voltar();
+    mensagens_.clear();
+    envio->B_Enviar->click();
+    const QByteArray recebido = pararLeitura();
+    EXPECT_EQ(mensagens(), QStringList{kConcluido});
+    EXPECT_EQ(log(*envio), caso.logDepois);
+    EXPECT_EQ(textos(envio->cdsArquivos, QStringLiteral("STATUS")), (QStringList{kEnviado, kEnviado}));
+    EXPECT_TRUE(recebido.endsWith(kConteudoA.toUtf8())) << recebido.right(80).toStdString();
+    EXPECT_EQ(linhasLog(), 2);
+}
+
+const QString kNaoResponde = QStringLiteral(
+    "FALHA: A impressora LPT1 não responde (tempo limite de 0,3 s esgotado). Verifique papel, cabo e se está "
+    "ligada.. Arquivo ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Graficos, SemRespostaTest,
+    ::testing::Values(
+        // the port does not even open
+        CasoSemResposta{"printer_not_there",
+                        false,
+                        {kNaoResponde + "VAZIO.GRF", kNaoResponde + "A.GRF"},
+                        {kFalhou, kFalhou},
+                        {1, 1},
+                        0,
+                        {kOkVazio, kOkA}},
+        // it opens; the empty file needs no byte taken, the other one waits in vain
+        CasoSemResposta{"printer_buffer_full",
+                        true,
+                        {kOkVazio, kNaoResponde + "A.GRF"},
+                        {kEnviado, kFalhou},
+                        {0, 1},
+                        1,
+                        {kOkA}}),
+    [](const ::testing::TestParamInfo<CasoSemResposta>& caso) { return std::string(caso.param.nome); });
 
 // ---- from the station
 
