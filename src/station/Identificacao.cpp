@@ -95,7 +95,7 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
         c.EditCracha->setText(filtrado);
         ctx_.estado.vBanda = leitura.banda;
         carregarRegistro(leitura.cracha);
-        const QDate dataEtiqueta = dataDaEtiqueta(leitura.dataEtiqueta);
+        const QDate dataEtiqueta = dataDaEtiquetaLida(leitura.dataEtiqueta);
         if (!dataEtiqueta.isValid()) {
             ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
             return;
