@@ -6,6 +6,7 @@
 #include "Enderecamento.h"
 #include "Gravacao.h"
 #include "Identificacao.h"
+#include "Inicio.h"
 #include "LeitorCracha.h"
 #include "Ocorrencias.h"
 #include "forms/DBEdit.h"
@@ -214,7 +215,7 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
             teclaQualidade();
             return true;
         case Qt::Key_F9:
-            if (c.B_Grava->isEnabled())
+            if (c.B_Grava->isEnabled() && ctx_.inicio->exigir(Inicio::Requisito::Tela))
                 ctx_.gravacao->B_GravaClick();
             return true;
         case Qt::Key_F10:
@@ -233,7 +234,9 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
         case Qt::Key_Enter:
             // The Enter that ends a command code belongs to the command, not to the badge.
             if (!captura_.capturando() && c.EditCracha->hasFocus()) {
-                ctx_.identificacao->lerDoTeclado();
+                // A reading may record, and a screen that did not open cannot.
+                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+                    ctx_.identificacao->lerDoTeclado();
                 return true;  // the badge field keeps the focus for the next badge
             }
             return false;
@@ -316,7 +319,8 @@ void Comandos::ExecutaComando(const QString& codigo) {
             break;
         case Comando1::F9:
             if (c.B_Grava->isEnabled()) {
-                ctx_.gravacao->B_GravaClick();
+                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+                    ctx_.gravacao->B_GravaClick();
                 return;
             }
             break;
@@ -440,6 +444,8 @@ void Comandos::escolherValor(const QString& valor) {
 }
 
 void Comandos::alterarDataAbate() {
+    // A badge read while the question is open is read with the date answered.
+    Ocupado ocupado(ctx_);
     bool ok = false;
     const QString resposta =
         QInputDialog::getText(&ctx_.janela, QStringLiteral("Alteração Data Abate"),
