@@ -54,6 +54,27 @@ void escolherPorPrefixo(data::DataSet& dados, const QString& chave, const QStrin
     }
 }
 
+// A key the screen acts on while a pick list's drop-down is open closes the drop-down first: the
+// action moves the focus or opens boxes, and the drop-down would keep the keyboard.
+void fecharListaAberta() {
+    QWidget* lista = QApplication::activePopupWidget();
+    if (!lista)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(lista->parentWidget()))
+        combo->hidePopup();
+    else
+        lista->close();
+}
+
+// The keys the screen acts on whatever has the focus.
+bool teclaDaTela(int key, Qt::KeyboardModifiers mod) {
+    if (mod == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_D)
+        return true;
+    if (mod == Qt::AltModifier && key == Qt::Key_F12)
+        return true;
+    return mod == Qt::NoModifier && key >= Qt::Key_F2 && key <= Qt::Key_F12;
+}
+
 }  // namespace
 
 Comandos::Comandos(ContextoEstacao& ctx) : ctx_(ctx) {}
@@ -177,6 +198,8 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
     ControlesTela& c = ctx_.c;
     const Qt::KeyboardModifiers mod = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    if (teclaDaTela(key, mod))
+        fecharListaAberta();
     if (mod == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_D) {
         alterarDataAbate();
         return true;
@@ -254,10 +277,12 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
         case CapturaComando::Acao::Engolir:
             return true;
         case CapturaComando::Acao::Executar:
+            fecharListaAberta();
             ExecutaComando(captura_.codigo());
             return true;
         case CapturaComando::Acao::FocarCracha:
             if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
+                fecharListaAberta();
                 // The digit goes on to the badge field it belongs to.
                 c.EditCracha->setFocus(Qt::OtherFocusReason);
                 QKeyEvent copia(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
