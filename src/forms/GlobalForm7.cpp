@@ -122,15 +122,36 @@ bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this)
+    QWidget* janela = widget->window();
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (janela != this) {
+        // An open drop-down of one of this window's lists is a window of its own that takes the
+        // keyboard: the preview sees its keys too (a reading or a command typed meanwhile).
+        QWidget* dona = janela->parentWidget();
+        if (janela->windowType() != Qt::Popup || !dona || dona->window() != this)
+            return false;
+        QWidget* inicioNaLista = janela->focusWidget() ? janela->focusWidget() : janela;
+        if (widget != inicioNaLista)
+            return false;
+        const bool antes = teclaEmLista_;
+        teclaEmLista_ = true;
+        struct Restaura {
+            bool& flag;
+            bool valor;
+            ~Restaura() { flag = valor; }
+        } restaura{teclaEmLista_, antes};
+        if (FormKeyDown(key))
+            return true;
+        if (teclaEnter(key) || !key->text().isEmpty())
+            return FormKeyPress(key);
         return false;
+    }
     // A key travels up from the focused control to its parents when ignored: take it once, where
     // it starts.
     QWidget* foco = QApplication::focusWidget();
     const bool inicio = widget == foco || (widget == this && (!foco || foco->window() != this));
     if (!inicio)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     if (FormKeyDown(key))
         return true;
     if (teclaEnter(key) || !key->text().isEmpty())
@@ -153,7 +174,8 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TCF_Global_Form7::FormKeyPress(QKeyEvent* event) {
-    if (!teclaEnter(event))
+    // Enter in an open drop-down chooses its entry.
+    if (!teclaEnter(event) || teclaEmLista_)
         return false;
     if (auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget())) {
         proximaColuna(*grade);

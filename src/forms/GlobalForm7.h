@@ -2,8 +2,9 @@
 // TCF_Global_Form7: the base of every dialog of the module (the message box and the search
 // dialogs aside). It gives them the common look and the common keyboard behaviour:
 //
-// - key preview: every key pressed in a control of the window reaches FormKeyDown, then (for
-//   characters and Enter) FormKeyPress, before the control sees it;
+// - key preview: every key pressed in a control of the window, or in the open drop-down of one
+//   of its lists, reaches FormKeyDown, then (for characters and Enter) FormKeyPress, before the
+//   control sees it;
 // - Enter moves to the next control in tab order and is swallowed; in a grid (a QTableView) it
 //   moves to the next column, wrapping to the first on the same row, and is passed on;
 // - a white tool bar across the top (ToolBar1) where descendants put their buttons, and the
@@ -56,7 +57,8 @@ class TCF_Global_Form7 : public QDialog {
   protected:
     // Key preview. Answer true to swallow the key (the control never sees it).
     virtual bool FormKeyDown(QKeyEvent* event);
-    // Character keys and Enter, after FormKeyDown let them pass. The base handles Enter.
+    // Character keys and Enter, after FormKeyDown let them pass. The base handles Enter (not in
+    // an open drop-down, where Enter chooses the entry).
     virtual bool FormKeyPress(QKeyEvent* event);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +70,7 @@ class TCF_Global_Form7 : public QDialog {
     QToolBar* toolBar_;
     QWidget* corpo_;
     bool filtrando_ = false;
+    bool teclaEmLista_ = false;
 };
 
 // Whether the key is Enter (main keyboard or keypad).

@@ -114,8 +114,15 @@ void TF_ClassificacaoFinal::ligarListas() {
 
 void TF_ClassificacaoFinal::ligarEventos() {
     using forms::protegido;
-    connect(B_Grava, &QToolButton::clicked, this, protegido(this, [this] { gravacao_->B_GravaClick(); }));
-    connect(bEstorno, &QToolButton::clicked, this, protegido(this, [this] { estorno_->bEstornoClick(); }));
+    // Both write to the records with what the show step read: not on a screen that did not open.
+    connect(B_Grava, &QToolButton::clicked, this, protegido(this, [this] {
+                if (inicio_->exigir(Inicio::Requisito::Tela))
+                    gravacao_->B_GravaClick();
+            }));
+    connect(bEstorno, &QToolButton::clicked, this, protegido(this, [this] {
+                if (inicio_->exigir(Inicio::Requisito::Tela))
+                    estorno_->bEstornoClick();
+            }));
     connect(TimerClassificados, &QTimer::timeout, this,
             protegido(this, [this] { paineis_->TimerClassificadosTimer(); }));
     connect(TimerFocoAutomatico, &QTimer::timeout, this,
@@ -148,27 +155,50 @@ bool TF_ClassificacaoFinal::FormKeyPress(QKeyEvent* event) {
     return usada || TCF_Single_Form7::FormKeyPress(event);
 }
 
+TF_ClassificacaoFinal::Estado TF_ClassificacaoFinal::estado() const {
+    switch (inicio_->etapa()) {
+        case Inicio::Etapa::Criada:
+        case Inicio::Etapa::Abrindo:
+            return Estado::Criada;
+        case Inicio::Etapa::Pronta:
+            return Estado::Pronta;
+        case Inicio::Etapa::Degradada:
+            return Estado::Degradada;
+        case Inicio::Etapa::Fechada:
+            return Estado::Fechada;
+    }
+    return Estado::Criada;
+}
+
 void TF_ClassificacaoFinal::showEvent(QShowEvent* event) {
     TCF_Single_Form7::showEvent(event);
-    estado_ = Estado::Criada;
+    // The show step runs when the screen is opened, not each time the window comes back (the
+    // keep-in-front restoring it, a hide and show): it would reset the slaughter date and the
+    // choices, and reopen the reader losing what is on the line.
+    const Inicio::Etapa etapa = inicio_->etapa();
+    if (inicioAgendado_ || (etapa != Inicio::Etapa::Criada && etapa != Inicio::Etapa::Fechada))
+        return;
+    inicioAgendado_ = true;
     // The show step may ask the operator (the printer port, a start-up error): it runs once the
     // window is on screen.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    QTimer::singleShot(0, this, [this] {
+        inicioAgendado_ = false;
+        FormShow();
+    });
 }
 
 void TF_ClassificacaoFinal::FormShow() {
     if (!isVisible())
         return;
-    bool pronta = false;
-    forms::executarProtegido(this, [&] { pronta = inicio_->FormShow(); });
-    estado_ = pronta ? Estado::Pronta : Estado::Degradada;
+    forms::executarProtegido(this, [this] { inicio_->FormShow(); });
+    // What the reader sent while the screen was opening is read now (or refused, on a screen
+    // that did not open).
+    forms::executarProtegido(this, [this] { leitor_->lerRetidos(); });
 }
 
 void TF_ClassificacaoFinal::closeEvent(QCloseEvent* event) {
-    if (estado_ != Estado::Fechada) {
+    if (inicio_->etapa() != Inicio::Etapa::Fechada)
         forms::executarProtegido(this, [this] { inicio_->FormClose(); });
-        estado_ = Estado::Fechada;
-    }
     TCF_Single_Form7::closeEvent(event);
 }
 

@@ -49,7 +49,7 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     explicit TF_ClassificacaoFinal(session::TGlobal_Library& session, QWidget* parent = nullptr);
     ~TF_ClassificacaoFinal() override;
 
-    Estado estado() const { return estado_; }
+    Estado estado() const;
     ContextoEstacao& contexto() { return *ctx_; }
     DadosEstacao& dados() { return *dados_; }
     forms::ControleMensagem& mensagens() { return *mensagens_; }
@@ -89,7 +89,7 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Rastreabilidade> rastreabilidade_;
     std::unique_ptr<Graficos> graficos_;
     std::unique_ptr<Etiquetas> etiquetas_;
-    Estado estado_ = Estado::Criada;
+    bool inicioAgendado_ = false;
 };
 
 }  // namespace korva::station

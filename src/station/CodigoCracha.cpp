@@ -80,6 +80,55 @@ QDate dataDaEtiqueta(const QString& texto) {
     return data.isValid() ? data : QDate();
 }
 
+namespace {
+
+// A run of digits after optional blanks; stops growing at four digits' worth (a year).
+bool lerNumero(QStringView texto, qsizetype& pos, int& numero, int& digitos) {
+    while (pos < texto.size() && texto.at(pos) == u' ')
+        ++pos;
+    const qsizetype inicio = pos;
+    numero = 0;
+    while (pos < texto.size() && digito(texto.at(pos)) && numero < 1000)
+        numero = numero * 10 + (texto.at(pos++).unicode() - u'0');
+    digitos = static_cast<int>(pos - inicio);
+    return digitos > 0;
+}
+
+bool lerBarra(QStringView texto, qsizetype& pos) {
+    while (pos < texto.size() && texto.at(pos) == u' ')
+        ++pos;
+    if (pos >= texto.size() || texto.at(pos) != u'/')
+        return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+QDate dataDaEtiquetaLida(const QString& texto, int anoAtual) {
+    const QStringView t(texto);
+    qsizetype pos = 0;
+    int dia = 0, mes = 0, ano = 0, digitosDia = 0, digitosMes = 0, digitosAno = 0;
+    if (!lerNumero(t, pos, dia, digitosDia) || !lerBarra(t, pos) || !lerNumero(t, pos, mes, digitosMes) ||
+        !lerBarra(t, pos) || !lerNumero(t, pos, ano, digitosAno))
+        return {};
+    while (pos < t.size() && t.at(pos) == u' ')
+        ++pos;
+    if (pos != t.size())
+        return {};
+    if (digitosAno <= 2) {
+        const int inicioJanela = anoAtual - 50;
+        ano += inicioJanela / 100 * 100;
+        if (ano < inicioJanela)
+            ano += 100;
+    }
+    // Year 0 is no year of the calendar.
+    if (ano == 0)
+        return {};
+    const QDate data(ano, mes, dia);
+    return data.isValid() ? data : QDate();
+}
+
 LeituraTeclado lerTeclado(const QString& texto, MetodoIdentificacao metodo) {
     LeituraTeclado leitura;
     if (metodo == MetodoIdentificacao::Completo) {

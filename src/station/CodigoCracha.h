@@ -53,6 +53,13 @@ LeituraPacote lerPacote(const QString& filtrado, MetodoIdentificacao metodo, con
 // invalid QDate.
 QDate dataDaEtiqueta(const QString& texto);
 
+// The label date of a reader packet, read as the station reads any date typed: day, month and
+// year, each a run of digits (blanks around them allowed), separated by "/". A year of one or two
+// digits falls in the hundred years from anoAtual - 50 ("26" is 2026 in 2026, "80" is 1980); a
+// year of three or four digits is taken as written. "1/12/2026" and "01/12/20" are dates; "//",
+// "01/12/", "1a/12/2026" and "31/02/2024" are not (an invalid QDate).
+QDate dataDaEtiquetaLida(const QString& texto, int anoAtual = QDate::currentDate().year());
+
 // A badge typed in the badge field that is not a whole number. what() is the message the
 // operator sees, in UTF-8.
 class ErroConversao : public std::runtime_error {

@@ -6,6 +6,7 @@
 #include "Enderecamento.h"
 #include "Gravacao.h"
 #include "Identificacao.h"
+#include "Inicio.h"
 #include "LeitorCracha.h"
 #include "Ocorrencias.h"
 #include "forms/DBEdit.h"
@@ -51,6 +52,27 @@ void escolherPorPrefixo(data::DataSet& dados, const QString& chave, const QStrin
             return;
         }
     }
+}
+
+// A key the screen acts on while a pick list's drop-down is open closes the drop-down first: the
+// action moves the focus or opens boxes, and the drop-down would keep the keyboard.
+void fecharListaAberta() {
+    QWidget* lista = QApplication::activePopupWidget();
+    if (!lista)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(lista->parentWidget()))
+        combo->hidePopup();
+    else
+        lista->close();
+}
+
+// The keys the screen acts on whatever has the focus.
+bool teclaDaTela(int key, Qt::KeyboardModifiers mod) {
+    if (mod == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_D)
+        return true;
+    if (mod == Qt::AltModifier && key == Qt::Key_F12)
+        return true;
+    return mod == Qt::NoModifier && key >= Qt::Key_F2 && key <= Qt::Key_F12;
 }
 
 }  // namespace
@@ -176,6 +198,8 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
     ControlesTela& c = ctx_.c;
     const Qt::KeyboardModifiers mod = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    if (teclaDaTela(key, mod))
+        fecharListaAberta();
     if (mod == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_D) {
         alterarDataAbate();
         return true;
@@ -214,7 +238,7 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
             teclaQualidade();
             return true;
         case Qt::Key_F9:
-            if (c.B_Grava->isEnabled())
+            if (c.B_Grava->isEnabled() && ctx_.inicio->exigir(Inicio::Requisito::Tela))
                 ctx_.gravacao->B_GravaClick();
             return true;
         case Qt::Key_F10:
@@ -233,7 +257,9 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
         case Qt::Key_Enter:
             // The Enter that ends a command code belongs to the command, not to the badge.
             if (!captura_.capturando() && c.EditCracha->hasFocus()) {
-                ctx_.identificacao->lerDoTeclado();
+                // A reading may record, and a screen that did not open cannot.
+                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+                    ctx_.identificacao->lerDoTeclado();
                 return true;  // the badge field keeps the focus for the next badge
             }
             return false;
@@ -251,10 +277,12 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
         case CapturaComando::Acao::Engolir:
             return true;
         case CapturaComando::Acao::Executar:
+            fecharListaAberta();
             ExecutaComando(captura_.codigo());
             return true;
         case CapturaComando::Acao::FocarCracha:
             if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
+                fecharListaAberta();
                 // The digit goes on to the badge field it belongs to.
                 c.EditCracha->setFocus(Qt::OtherFocusReason);
                 QKeyEvent copia(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
@@ -316,7 +344,8 @@ void Comandos::ExecutaComando(const QString& codigo) {
             break;
         case Comando1::F9:
             if (c.B_Grava->isEnabled()) {
-                ctx_.gravacao->B_GravaClick();
+                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+                    ctx_.gravacao->B_GravaClick();
                 return;
             }
             break;
@@ -440,6 +469,8 @@ void Comandos::escolherValor(const QString& valor) {
 }
 
 void Comandos::alterarDataAbate() {
+    // A badge read while the question is open is read with the date answered.
+    Ocupado ocupado(ctx_);
     bool ok = false;
     const QString resposta =
         QInputDialog::getText(&ctx_.janela, QStringLiteral("Alteração Data Abate"),

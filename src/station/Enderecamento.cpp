@@ -4,9 +4,15 @@
 #include "DadosEstacao.h"
 #include "data/Query.h"
 #include "forms/DBLookupComboBox.h"
+#include "forms/Protegido.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
 
 namespace korva::station {
 
@@ -118,6 +124,27 @@ const char* const kSqlProdutosEndereco =
 
 const QChar kAspas = QLatin1Char('"');
 
+// Tells when a list's drop-down closes, however it closes: an entry chosen, Escape, a click
+// elsewhere.
+class FechamentoLista : public QObject {
+  public:
+    FechamentoLista(QComboBox& lista, std::function<void()> aoFechar)
+        : QObject(&lista), aoFechar_(std::move(aoFechar)) {
+        lista.view()->window()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Run after the choice, if any, has moved the list: the combo reports it after hiding.
+        if (event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, aoFechar_);
+        return false;
+    }
+
+  private:
+    std::function<void()> aoFechar_;
+};
+
 }  // namespace
 
 Enderecamento::Enderecamento(ContextoEstacao& ctx) : ctx_(ctx) {
@@ -135,11 +162,12 @@ Enderecamento::Enderecamento(ContextoEstacao& ctx) : ctx_(ctx) {
             ctx_.c.DBLookupComboBox5->setKeyValue(lista.fieldByName(kIdEndereco).value());
     };
     d.cds_Endereco.afterScroll = [this](data::ClientDataSet&) { reabrirCamaraAtual(); };
-    ctx_.c.DBLookupComboBox5->aoEscolher = [this] {
+    // DBLookupComboBox5CloseUp: when the drop-down closes, an address chosen or not.
+    new FechamentoLista(*ctx_.c.DBLookupComboBox5, forms::protegido(&ctx_.janela, [this] {
         reabrirCamaraAtual();
         if (ctx_.c.CheckBoxEtiqueta->isChecked() && ctx_.c.CheckBoxManual->isChecked())
             ContextoEstacao::focar(ctx_.c.EditCracha);
-    };
+    }));
 }
 
 void Enderecamento::recarregarEnderecos() {

@@ -5,6 +5,7 @@
 #include "ClassificacaoFinalSegundaVia.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
+#include "Inicio.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "forms/DBComboBox.h"
@@ -163,6 +164,10 @@ void Etiquetas::imprimirAposGravar() {
 }
 
 void Etiquetas::B_UltimaEtiquetaClick() {
+    // The engine is made by the show step; a badge read while the dialogs are open waits.
+    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+        return;
+    Ocupado ocupado(ctx_);
     labels::TImprimeEtqClass& m = *ctx_.vImpressaoEtq;
     QString porta;
     if (m.ImpressaoSimultanea) {
@@ -178,6 +183,9 @@ void Etiquetas::B_UltimaEtiquetaClick() {
 }
 
 void Etiquetas::B_SegundaViaClick() {
+    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+        return;
+    Ocupado ocupado(ctx_);
     configurarImpressao();
     labels::TImprimeEtqClass& m = *ctx_.vImpressaoEtq;
     TF_ClassificacaoFinalSegundaVia dialogo(ctx_.conexao, ctx_.dataAbate(), &ctx_.janela);
@@ -197,6 +205,9 @@ void Etiquetas::SegundaVia(const QString& pCodigo_Barra, const QString& pPorta, 
 }
 
 void Etiquetas::B_EtiquetaBrancoClick() {
+    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+        return;
+    Ocupado ocupado(ctx_);
     const ParametrosEstacao& p = ctx_.parametros;
     ControlesTela& c = ctx_.c;
     TF_ClassificacaoFinalLayout dialogo(ctx_.conexao, &ctx_.janela);

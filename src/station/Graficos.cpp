@@ -2,6 +2,7 @@
 
 #include "Contexto.h"
 #include "ImpressaoGRF7.h"
+#include "Inicio.h"
 #include "forms/Protegido.h"
 #include "session/ClausulaIn.h"
 
@@ -32,6 +33,9 @@ Graficos::~Graficos() {
 }
 
 void Graficos::B_CarregarGRFClick() {
+    // The station's layout is one of the parameters the show step reads.
+    if (!ctx_.inicio->exigir(Inicio::Requisito::Parametros))
+        return;
     // A badge read meanwhile waits until the upload screen is closed.
     Ocupado ocupado(ctx_);
     session::ApagaClausulaIn(ctx_.conexao, kChaveLayouts);

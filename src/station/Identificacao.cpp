@@ -93,10 +93,13 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
 
     if (!leitura.cracha.isEmpty() && focoNoCracha(ctx_.janela, c.EditCracha)) {
         c.EditCracha->setText(filtrado);
+        // A date the reader path takes is kept as the recording reads it (dd/mm/yyyy).
+        const QDate dataEtiqueta = dataDaEtiquetaLida(leitura.dataEtiqueta);
         const bool completo = metodo == MetodoIdentificacao::Completo;
-        carregarRegistro(LeituraAtual{filtrado, leitura.cracha, leitura.banda,
-                                      completo ? QString() : leitura.dataEtiqueta, leitura.cracha});
-        const QDate dataEtiqueta = dataDaEtiqueta(leitura.dataEtiqueta);
+        const QString textoData = completo                 ? QString()
+                                  : dataEtiqueta.isValid() ? dataEtiqueta.toString(QStringLiteral("dd/MM/yyyy"))
+                                                           : leitura.dataEtiqueta;
+        carregarRegistro(LeituraAtual{filtrado, leitura.cracha, leitura.banda, textoData, leitura.cracha});
         if (!dataEtiqueta.isValid()) {
             ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
             return;

@@ -39,6 +39,11 @@ class EstacaoNaoCadastrada : public std::runtime_error {
     explicit EstacaoNaoCadastrada(const QString& texto) : std::runtime_error(texto.toStdString()) {}
 };
 
+QString naoIniciada(const QString& falta) {
+    return QStringLiteral("Estação não iniciada: ") + falta +
+           QStringLiteral(". Feche e abra a tela novamente.");
+}
+
 const QString kTipoSequenciaAusente = QStringLiteral(
     "Atenção! Parâmetro \"Tipo Sequência Abate\" não informado nas configurações globais do sistema");
 
@@ -80,6 +85,14 @@ void Inicio::FormCreate() {
 
 bool Inicio::FormShow() {
     bool pronta = true;
+    etapa_ = Etapa::Abrindo;
+    parametrosLidos_ = false;
+    // Whatever leaves the show step early leaves the screen degraded, never half open.
+    struct Termino {
+        Etapa& etapa;
+        Etapa fim = Etapa::Degradada;
+        ~Termino() { etapa = fim; }
+    } termino{etapa_};
     try {
         passosComErro();
     } catch (const std::exception& erro) {
@@ -90,7 +103,31 @@ bool Inicio::FormShow() {
     // The label graphics and the confirmation sound are set up whatever happened above; the
     // sound is looked for each time it plays.
     ctx_.graficos->reabrirPacotesLayout();
+    termino.fim = pronta ? Etapa::Pronta : Etapa::Degradada;
     return pronta;
+}
+
+bool Inicio::exigir(Requisito requisito) {
+    QString falta;
+    switch (requisito) {
+        case Requisito::Parametros:
+            if (parametrosLidos_ && etapa_ != Etapa::Fechada)
+                return true;
+            falta = QStringLiteral("os parâmetros da estação não foram carregados");
+            break;
+        case Requisito::Etiquetas:
+            if (ctx_.vImpressaoEtq)
+                return true;
+            falta = QStringLiteral("a impressão de etiquetas não foi preparada");
+            break;
+        case Requisito::Tela:
+            if (etapa_ == Etapa::Pronta)
+                return true;
+            falta = QStringLiteral("a abertura da tela não foi concluída");
+            break;
+    }
+    ctx_.aviso(naoIniciada(falta));
+    return false;
 }
 
 void Inicio::passosComErro() {
@@ -127,6 +164,7 @@ void Inicio::passosComErro() {
     d.abrirParametros(ctx_.empresa());
     ctx_.parametros = lerParametros(d.Q_Parametros);
     const ParametrosEstacao& p = ctx_.parametros;
+    parametrosLidos_ = true;
 
     if (p.manterFoco())
         c.TimerFocoAutomatico->start();
@@ -235,6 +273,8 @@ void Inicio::ultimaClassificacao() {
 }
 
 void Inicio::FormClose() {
+    etapa_ = Etapa::Fechada;
+    parametrosLidos_ = false;
     ControlesTela& c = ctx_.c;
     c.TimerClassificados->stop();
     c.TimerFocoAutomatico->stop();

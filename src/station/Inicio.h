@@ -11,6 +11,16 @@ struct ContextoEstacao;
 
 class Inicio {
   public:
+    // Where the screen is in its life. Abrindo: the show step is running (it may wait in a box).
+    enum class Etapa { Criada, Abrindo, Pronta, Degradada, Fechada };
+
+    // What an action needs of the show step.
+    enum class Requisito {
+        Parametros,  // the plant's and the workstation's parameters were read
+        Etiquetas,   // the label engine exists
+        Tela         // the show step ran to its end: everything above, the lists and timers too
+    };
+
     explicit Inicio(ContextoEstacao& ctx);
 
     void FormCreate();
@@ -18,6 +28,11 @@ class Inicio {
     // steps skipped).
     bool FormShow();
     void FormClose();
+
+    Etapa etapa() const { return etapa_; }
+    // The guard of every action that uses what the show step makes: true when it is there;
+    // otherwise the operator is told what is missing and the action must do nothing.
+    bool exigir(Requisito requisito);
 
     // The workstation's name, computed once.
     QString F_EstacaoTrabalho();
@@ -31,6 +46,8 @@ class Inicio {
     void ultimaClassificacao();
 
     ContextoEstacao& ctx_;
+    Etapa etapa_ = Etapa::Criada;
+    bool parametrosLidos_ = false;
 };
 
 // $KORVA_SOM_OK when set, else Ok.wav beside the station's settings ($XDG_CONFIG_HOME/korva).

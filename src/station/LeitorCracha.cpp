@@ -6,6 +6,7 @@
 #include "Contexto.h"
 #include "FiltroTeclas.h"
 #include "Identificacao.h"
+#include "Inicio.h"
 #include "VerificaSenhaDialog.h"
 #include "forms/Protegido.h"
 #include "labels/AvisoLeitor.h"
@@ -46,7 +47,7 @@ LeitorCracha::LeitorCracha(ContextoEstacao& ctx)
     // meanwhile (it does not report again while its own report is still running).
     connect(
         leitor_, &labels::LeitorPacotes::pacoteRecebido, this,
-        [this](const QString& pacote) { ctx_.identificacao->pacoteRecebido(pacote); }, Qt::QueuedConnection);
+        [this](const QString& pacote) { pacoteRecebido(pacote); }, Qt::QueuedConnection);
     ControlesTela& c = ctx_.c;
     c.EditCracha->installEventFilter(this);
     // The badge field is upper case, whatever the keyboard sends.
@@ -83,6 +84,34 @@ void LeitorCracha::ConfiguraLeitor() {
             portaFechou();
     }
     AjustaCampoCracha();
+}
+
+void LeitorCracha::pacoteRecebido(const QString& pacote) {
+    // The port opens in the middle of the show step, which may still wait for the operator (the
+    // printer port question): what arrives meanwhile waits for its end.
+    switch (ctx_.inicio->etapa()) {
+        case Inicio::Etapa::Abrindo:
+            retidos_.push_back(pacote);
+            return;
+        case Inicio::Etapa::Pronta:
+            ctx_.identificacao->pacoteRecebido(pacote);
+            return;
+        default:
+            // A reading may record, and a screen that did not open cannot.
+            ctx_.inicio->exigir(Inicio::Requisito::Tela);
+            return;
+    }
+}
+
+void LeitorCracha::lerRetidos() {
+    if (retidos_.empty())
+        return;
+    std::deque<QString> lidos;
+    lidos.swap(retidos_);
+    if (!ctx_.inicio->exigir(Inicio::Requisito::Tela))
+        return;
+    for (const QString& pacote : lidos)
+        ctx_.identificacao->pacoteRecebido(pacote);
 }
 
 void LeitorCracha::portaAbriu() {
@@ -137,6 +166,8 @@ void LeitorCracha::CheckBoxManualClick(bool peloF4) {
                    8);
     if (c.CheckBoxManual->isEnabled()) {
         if (c.CheckBoxManual->isChecked() && ctx_.parametros.solicitaSenha() == 1) {
+            // A badge read while the supervisor logs in waits for the login to end.
+            Ocupado ocupado(ctx_);
             TF_VerificaSenha login(ctx_.conexao, &ctx_.janela);
             login.exec();
             if (!login.Conectou) {

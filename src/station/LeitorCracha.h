@@ -4,7 +4,9 @@
 // of the field and the USB reader timer.
 
 #include <QObject>
+#include <QString>
 
+#include <deque>
 #include <memory>
 
 namespace korva::labels {
@@ -32,6 +34,9 @@ class LeitorCracha : public QObject {
     // Close step: closes the port, storing its settings in PORT.INI.
     void fechar();
     void TimerLeitorUSBTimer();
+    // End of the show step: the packets held while the screen was opening go to the reading, or
+    // are refused when the screen did not open.
+    void lerRetidos();
 
     labels::PortaSerial& porta() { return *porta_; }
     labels::LeitorPacotes& leitor() { return *leitor_; }
@@ -43,10 +48,12 @@ class LeitorCracha : public QObject {
     void portaAbriu();
     void portaFechou();
     void desligarManual();
+    void pacoteRecebido(const QString& pacote);
 
     ContextoEstacao& ctx_;
     std::unique_ptr<labels::PortaSerial> porta_;
     labels::LeitorPacotes* leitor_;
+    std::deque<QString> retidos_;
 };
 
 }  // namespace korva::station

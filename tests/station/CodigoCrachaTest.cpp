@@ -139,6 +139,47 @@ TEST(CodigoCracha, LabelDateMustBeACalendarDayInFixedPositions) {
     }
 }
 
+// A reader packet's label date is read as any typed date is: short parts are dates too, so a
+// truncated code is told as a label of another day rather than as no date at all.
+TEST(CodigoCracha, LabelDateOfAPacketIsReadLeniently) {
+    struct {
+        const char* texto;
+        QDate data;  // invalid: not a date
+    } const casos[] = {
+        {"14/12/2026", QDate(2026, 12, 14)},
+        {"1/12/2026", QDate(2026, 12, 1)},
+        {" 1/ 2/2026 ", QDate(2026, 2, 1)},
+        {"01/12/202", QDate(202, 12, 1)},  // a code one digit short
+        {"01/12/26", QDate(2026, 12, 1)},  // two short: the year in the window
+        {"01/12/75", QDate(2075, 12, 1)},  // 2026 - 50 = 1976 starts the window
+        {"01/12/76", QDate(1976, 12, 1)},
+        {"01/12/0026", QDate(26, 12, 1)},  // four digits are the year as written
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"29/02/2026", QDate()},
+        {"31/02/2024", QDate()},
+        {"00/12/2026", QDate()},
+        {"14/13/2026", QDate()},
+        {"01/12/", QDate()},
+        {"//", QDate()},
+        {"", QDate()},
+        {"1a/12/2026", QDate()},
+        {"1A/12/2026", QDate()},
+        {"+1/12/2026", QDate()},
+        {"14/12/20260", QDate()},
+        {"14-12-2026", QDate()},
+        {"14/12/0000", QDate()},
+        {"14/12/00", QDate(2000, 12, 14)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QDate data = dataDaEtiquetaLida(QString::fromUtf8(c.texto), 2026);
+        EXPECT_EQ(data.isValid(), c.data.isValid()) << data.toString(Qt::ISODate).toStdString();
+        if (c.data.isValid()) {
+            EXPECT_EQ(data, c.data);
+        }
+    }
+}
+
 TEST(CodigoCracha, DateOfAReadPacket) {
     const auto leitura = lerPacote(filtrarPacote("0112-3112-2025-B"), P, {});
     EXPECT_EQ(dataDaEtiqueta(leitura.dataEtiqueta), QDate(2025, 12, 31));

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 namespace korva::station::test {
 namespace {
 
@@ -167,6 +170,80 @@ TEST_F(ComandosTest, KeepInFrontActivatesTheStationEachTickButNotOverItsOwnBox) 
     t.contexto().MostraMensagem(QStringLiteral("uma mensagem"), 12);
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("uma mensagem")}));
     EXPECT_TRUE(caixaNaFrente);
+}
+
+// The screen sees the keys typed while a pick list's drop-down is open: the drop-down closes and
+// the key does what it does anywhere else.
+TEST_F(ComandosTest, KeysTypedInAnOpenDropDownReachTheScreenFirst) {
+    struct Caso {
+        const char* nome;
+        bool lerAntes;  // band B of sequence 11 read first
+        std::vector<Qt::Key> teclas;
+        std::function<void(TF_ClassificacaoFinal&)> conferir;
+    };
+    const Caso casos[] = {
+        {"F9 records the half read",
+         true,
+         {Qt::Key_F9},
+         [this](TF_ClassificacaoFinal& t) {
+             EXPECT_EQ(
+                 scalar(
+                     "SELECT classificado_banda_b FROM korva_pec.registro_abate WHERE sequencia_abate = 11")
+                     .toInt(),
+                 1);
+             EXPECT_TRUE(t.EditCracha->text().isEmpty());
+         }},
+        {"a command code runs",
+         false,
+         {Qt::Key_X, Qt::Key_F, Qt::Key_4, Qt::Key_Return},
+         [](TF_ClassificacaoFinal& t) {
+             EXPECT_TRUE(t.CheckBoxEtiqueta->isChecked());  // XF4 switched automatic printing back on
+             EXPECT_FALSE(t.comandos().capturando());
+         }},
+        {"digits go to the badge field",
+         false,
+         {Qt::Key_0, Qt::Key_1, Qt::Key_1, Qt::Key_2},
+         [](TF_ClassificacaoFinal& t) {
+             EXPECT_TRUE(t.EditCracha->hasFocus());
+             EXPECT_EQ(t.EditCracha->text(), QStringLiteral("0112"));
+         }},
+    };
+    // No login for manual typing, and the recording asks nothing (chamber check, grading API).
+    exec(
+        "UPDATE korva_pec.parametros SET solicita_senha_class_final = 0, valida_destino_camara = 0, "
+        "utiliza_class_auto_carcaca = 0");
+    TF_ClassificacaoFinal& t = abrir();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        // Manual typing: the badge field keeps what is typed.
+        t.CheckBoxManual->setChecked(true);
+        t.CheckBoxEtiqueta->setChecked(false);
+        t.DBLookupComboBox2->hide();
+        t.EditCracha->clear();
+        t.EditCracha->setFocus();
+        ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        if (caso.lerAntes) {
+            t.EditCracha->setText(codigo("0111", 0, "B"));
+            enter();
+            ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+        }
+        QTest::keyClick(foco(), Qt::Key_F6);
+        ASSERT_TRUE(t.DBLookupComboBox2->hasFocus());
+        t.DBLookupComboBox2->showPopup();
+        ASSERT_TRUE(esperar([] { return QApplication::activePopupWidget() != nullptr; }));
+        for (Qt::Key tecla : caso.teclas) {
+            // Where the keyboard goes: the open drop-down, else the focused control.
+            QWidget* popup = QApplication::activePopupWidget();
+            QWidget* alvo = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : foco();
+            QTest::keyClick(alvo, tecla);
+        }
+        EXPECT_TRUE(esperar([] { return QApplication::activePopupWidget() == nullptr; }));
+        caso.conferir(t);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+        mensagens_.clear();
+        if (t.dados().cds_Registro.state() == data::DataSetState::Edit)
+            t.dados().cds_Registro.cancel();
+    }
 }
 
 }  // namespace

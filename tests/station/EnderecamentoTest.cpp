@@ -9,6 +9,11 @@
 #include "forms/DBLookupComboBox.h"
 #include "station/DadosEstacao.h"
 
+#include <QApplication>
+#include <QTest>
+
+#include <vector>
+
 namespace korva::station::test {
 namespace {
 
@@ -256,6 +261,45 @@ TEST_F(EnderecamentoTest, TheChamberPanelCountsTwoHalvesAsOneCarcass) {
     EXPECT_EQ(camara.fieldByName(QStringLiteral("RESTANTE")).asFloat(), 58.5);
     EXPECT_EQ(camara.fieldByName(QStringLiteral("CAPACIDADE")).asFloat(), 60);
     EXPECT_EQ(t.DBEditCamara->text(), QStringLiteral("2 - RESFRIAMENTO 02"));
+}
+
+// The address drop-down closing, an address chosen or not: the chamber panel is read again and,
+// with automatic printing and manual typing on, the badge field takes the focus.
+TEST_F(EnderecamentoTest, ClosingTheAddressDropDownReadsTheChamberAndGoesBackToTheBadge) {
+    struct Caso {
+        const char* nome;
+        std::vector<Qt::Key> teclas;
+        int linha;  // of the address list chosen at the end
+    };
+    const Caso casos[] = {
+        {"closed with Escape, nothing chosen", {Qt::Key_Escape}, 0},
+        {"the second address chosen", {Qt::Key_Down, Qt::Key_Return}, 1},
+    };
+    TF_ClassificacaoFinal& t = abrir(true);
+    t.CheckBoxManual->setChecked(true);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        t.activateWindow();
+        t.EditCracha->setFocus();
+        ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        QTest::keyClick(foco(), Qt::Key_F11);
+        ASSERT_TRUE(t.DBLookupComboBox5->hasFocus());
+        const QString esperado = enderecos(t).value(caso.linha);
+        t.dados().CDS_Camara.close();
+        t.DBLookupComboBox5->showPopup();
+        ASSERT_TRUE(esperar([] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* popup = QApplication::activePopupWidget();
+        for (Qt::Key tecla : caso.teclas)
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, tecla);
+        EXPECT_TRUE(esperar([&] { return t.dados().CDS_Camara.isActive(); }));
+        // The window's own focus (the desktop hands the activation back after the drop-down).
+        EXPECT_TRUE(esperar([&] { return t.focusWidget() == t.EditCracha; }));
+        EXPECT_EQ(t.DBEditEnderecamento->text(), esperado);
+        EXPECT_EQ(t.dados().CDS_Camara.fieldByName(QStringLiteral("CAMARA")).asString(),
+                  t.DBEditCamara->text());
+        EXPECT_FALSE(t.DBEditCamara->text().isEmpty());
+    }
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
 }
 
 // Two stations storing halves on the last position of a rail at once. C01 TRILHO 04 gets three

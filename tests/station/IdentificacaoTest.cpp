@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
+
+#include <functional>
 
 namespace korva::station::test {
 namespace {
@@ -188,6 +191,74 @@ TEST_F(LeitorSerialTest, PacketsArrivingWhileAReadingWaitsInABoxAreReadAfterIt) 
     EXPECT_TRUE(esperar([&] { return t.dados().cds_Registro.state() == data::DataSetState::Edit; }));
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
     EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+}
+
+// A packet sent while the station waits in one of its dialogs is read once the dialog closes.
+TEST_F(LeitorSerialTest, APacketArrivingWhileADialogIsOpenIsReadWhenItCloses) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TF_ClassificacaoFinal&)> abrirDialogo;
+    };
+    const Caso casos[] = {
+        {"supervisor login of manual typing",
+         [](TF_ClassificacaoFinal& t) { QTest::keyClick(t.EditCracha, Qt::Key_F2); }},
+        {"slaughter date question",
+         [](TF_ClassificacaoFinal& t) {
+             QTest::keyClick(t.EditCracha, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+        {"blank label dialog", [](TF_ClassificacaoFinal& t) { t.B_EtiquetaBranco->click(); }},
+        {"second copy dialog", [](TF_ClassificacaoFinal& t) { t.B_SegundaVia->click(); }},
+    };
+    exec("UPDATE korva_pec.parametros SET solicita_senha_class_final = 1");
+    TF_ClassificacaoFinal& t = abrirComLeitor(false);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (t.dados().cds_Registro.state() == data::DataSetState::Edit)
+            t.dados().cds_Registro.cancel();
+        t.dados().cds_Registro.close();
+        t.activateWindow();
+        t.EditCracha->setFocus();
+        ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+        bool enviado = false;
+        responder = [&](QWidget* janela) {
+            // The line goes on while the operator is in the dialog; then it is left.
+            enviado = true;
+            enviarPacote("\x02" + codigo("0111", 0, "B").toLatin1() + "\r");
+            esperar([] { return false; }, 300);
+            EXPECT_FALSE(t.dados().cds_Registro.isActive());
+            if (auto* pergunta = qobject_cast<QInputDialog*>(janela)) {
+                pergunta->setTextValue(QString());
+                pergunta->accept();
+            } else {
+                janela->close();
+            }
+        };
+        caso.abrirDialogo(t);
+        EXPECT_TRUE(enviado);
+        EXPECT_TRUE(esperar([&] { return t.dados().cds_Registro.state() == data::DataSetState::Edit; }));
+        EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+        EXPECT_EQ(t.EditCracha->text(), codigo("0111", 0, "B"));
+    }
+}
+
+// The printer port question of the start-up: the reader is already open.
+TEST_F(LeitorSerialTest, APacketArrivingWhileThePortIsAskedIsReadOnceTheScreenIsReady) {
+    exec("UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = NULL WHERE estacao = 'ESTACAOTESTE'");
+    usarLeitorSerial();
+    responder = [&](QWidget* janela) {
+        tela_->CheckBoxEtiqueta->setChecked(false);  // read, not recorded at once
+        enviarPacote("\x02" + codigo("0111", 0, "B").toLatin1() + "\r");
+        esperar([] { return false; }, 300);
+        auto* box = static_cast<forms::TF_Mensagem7*>(janela);
+        box->ComboBox1->setCurrentText(QStringLiteral("LPT1"));
+        box->SpeedButton1->click();
+    };
+    TF_ClassificacaoFinal& t = abrirTela();
+    ASSERT_EQ(t.estado(), TF_ClassificacaoFinal::Estado::Pronta);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(esperar([&] { return t.dados().cds_Registro.state() == data::DataSetState::Edit; }));
+    EXPECT_EQ(campo(t, "SEQUENCIA_ABATE").toInt(), 11);
+    EXPECT_EQ(t.EditCracha->text(), codigo("0111", 0, "B"));
 }
 
 TEST_F(EstacaoTest, TypedBadgesArePaddedAndAnUnknownOneIsAudited) {

@@ -7,18 +7,22 @@
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
 #include "forms/Mensagem7.h"
+#include "labels/ImprimeEtq.h"
 #include "station/Contexto.h"
 #include "station/DadosEstacao.h"
 #include "station/Paineis.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -206,6 +210,74 @@ TEST_F(EstacaoTest, TheRefreshShowsNewClassificationsOnTopAndKeepsTheOperatorsRo
     t.paineis().TimerClassificadosTimer();
     EXPECT_EQ(lista.fieldByName("SEQUENCIA_ABATE").asInteger(), outra);
     EXPECT_NE(escolhida, 0);
+}
+
+// Keep-in-front restores a minimised station, and a window may be hidden and shown again: the
+// show step ran when the screen was opened and does not run again.
+TEST_F(EstacaoTest, ARestoredWindowKeepsWhatTheOperatorAndTheLineLeftInIt) {
+    usarLeitorSerial();
+    TF_ClassificacaoFinal& t = abrirTela();
+    ASSERT_EQ(t.estado(), TF_ClassificacaoFinal::Estado::Pronta);
+    t.CheckBoxEtiqueta->setChecked(false);
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    // A badge read, a destination chosen, another slaughter date asked for.
+    const QString lido = codigo("0111", 0, "B");
+    enviarPacote("\x02" + lido.toLatin1() + "\r");
+    ASSERT_TRUE(esperar([&] { return t.dados().cds_Registro.state() == data::DataSetState::Edit; }));
+    ASSERT_TRUE(t.DBLookupComboBox2->setKeyValue(3));
+    responder = [](QWidget* janela) {
+        if (auto* dialogo = qobject_cast<QInputDialog*>(janela)) {
+            dialogo->setTextValue(QStringLiteral("10/12/2030"));
+            dialogo->accept();
+        } else if (auto* box = qobject_cast<forms::TF_Mensagem7*>(janela)) {
+            box->SpeedButton1->click();
+        } else {
+            janela->close();
+        }
+    };
+    QTest::keyClick(foco(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(t.cxDateEditDataAbate->date(), QDate(2030, 12, 10));
+    ASSERT_EQ(mensagens(), QStringList({QStringLiteral("Alteração Data Abate")}));
+    mensagens_.clear();
+    const labels::TImprimeEtqClass* motor = t.contexto().vImpressaoEtq.get();
+    ASSERT_NE(motor, nullptr);
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+
+    // Minimised and restored, then hidden with the first half of a code on the line, shown, and
+    // the rest of the code sent.
+    t.showMinimized();
+    esperar([] { return false; }, 100);
+    t.showNormal();
+    esperar([] { return false; }, 100);
+    t.hide();
+    // A badge the plant does not have, labelled on the date asked for.
+    const QString seguinte = QStringLiteral("099910122030A");
+    enviarPacote("\x02" + seguinte.left(6).toLatin1());
+    esperar([] { return false; }, 200);
+    t.show();
+    t.activateWindow();
+    esperar([] { return false; }, 200);
+
+    EXPECT_EQ(t.estado(), TF_ClassificacaoFinal::Estado::Pronta);
+    EXPECT_EQ(t.cxDateEditDataAbate->date(), QDate(2030, 12, 10));
+    EXPECT_EQ(t.EditCracha->text(), lido);
+    EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
+    EXPECT_EQ(t.dados().cds_Registro.fieldByName("SEQUENCIA_ABATE").asInteger(), 11);
+    EXPECT_EQ(t.DBLookupComboBox2->keyValue().toInt(), 3);
+    EXPECT_EQ(t.contexto().vImpressaoEtq.get(), motor);
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+
+    // The reader was not reopened: the half sent while hidden is still there.
+    // The window's own focus: the desktop may not hand the activation back at once.
+    t.EditCracha->setFocus();
+    ASSERT_TRUE(esperar([&] { return t.focusWidget() == t.EditCracha; }));
+    t.dados().cds_Registro.cancel();
+    enviarPacote(seguinte.mid(6).toLatin1() + "\r");
+    EXPECT_TRUE(esperar([&] { return !mensagens().isEmpty(); }));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
+    EXPECT_EQ(t.EditCracha->text(), seguinte);
 }
 
 TEST_F(EstacaoTest, ClosingStopsTheTimersAndStoresTheReaderSettings) {
