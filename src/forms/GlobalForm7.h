@@ -60,6 +60,8 @@ class TCF_Global_Form7 : public QDialog {
     // Character keys and Enter, after FormKeyDown let them pass. The base handles Enter (not in
     // an open drop-down, where Enter chooses the entry).
     virtual bool FormKeyPress(QKeyEvent* event);
+    // The key being previewed was typed in an open drop-down of the window's lists.
+    bool teclaEmLista() const { return teclaEmLista_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

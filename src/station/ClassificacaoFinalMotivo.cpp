@@ -292,9 +292,10 @@ bool TF_ClassificacaoFinalMotivo::FormKeyDown(QKeyEvent* event) {
 bool TF_ClassificacaoFinalMotivo::FormKeyPress(QKeyEvent* event) {
     // Enter opens the reason list and, open, closes it; it never moves to another control.
     if (forms::teclaEnter(event)) {
+        // Typed in the open list, Enter closes it (the list may have closed on it already).
         if (dblkDesclassificacao->aberta())
             dblkDesclassificacao->hidePopup();
-        else
+        else if (!teclaEmLista())
             dblkDesclassificacao->showPopup();
         return true;
     }
