@@ -2,6 +2,7 @@
 // the station's port map): which printer gets which pieces, the print after a recording, the last
 // label, the second copy and the blank label.
 #include "GravacaoFixture.h"
+#include "support/ImpressoraFifo.h"
 
 #include "data/DataSet.h"
 #include "forms/DBComboBox.h"
@@ -23,12 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <atomic>
 #include <optional>
-#include <thread>
 
 namespace korva::station::test {
 namespace {
@@ -298,12 +294,10 @@ class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterfa
         conf.write("[impressoras]\ntempo_limite_ms = 300\n");
         conf.close();
         qputenv("KORVA_CONF", QFile::encodeName(conf.fileName()));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(impressora(1)).constData(), 0600), 0);
+        ASSERT_TRUE(impressora_.criar(impressora(1)));
     }
     void TearDown() override {
-        pararLeitura();
-        if (leitura_ >= 0)
-            ::close(leitura_);
+        impressora_.pararLeitura();
         EtiquetasTest::TearDown();
         if (confAntes_)
             qputenv("KORVA_CONF", *confAntes_);
@@ -311,48 +305,7 @@ class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterfa
             qunsetenv("KORVA_CONF");
     }
 
-    void abrirLeitura() {
-        leitura_ = ::open(QFile::encodeName(impressora(1)).constData(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(leitura_, 0);
-    }
-    // What the printer had not taken yet: the pipe filled from a writer of the test's own.
-    void encherBuffer() {
-        const int fd = ::open(QFile::encodeName(impressora(1)).constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        const QByteArray bloco(4096, '#');
-        while (::write(fd, bloco.constData(), size_t(bloco.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    // The printer is back: everything written to it is taken, until pararLeitura().
-    void voltar() {
-        if (leitura_ < 0)
-            abrirLeitura();
-        lendo_ = true;
-        leitor_ = std::thread([this] {
-            char bloco[4096];
-            for (;;) {
-                const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
-                if (n > 0)
-                    recebido_.append(bloco, n);
-                else if (!lendo_)
-                    return;
-                else
-                    ::usleep(2000);
-            }
-        });
-    }
-    QByteArray pararLeitura() {
-        lendo_ = false;
-        if (leitor_.joinable())
-            leitor_.join();
-        return recebido_;
-    }
-
-    int leitura_ = -1;
-    std::atomic<bool> lendo_ = false;
-    std::thread leitor_;
-    QByteArray recebido_;
+    korva::test::ImpressoraFifo impressora_;
     std::optional<QByteArray> confAntes_;
 };
 
@@ -361,9 +314,9 @@ class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterfa
 TEST_P(SemRespostaTest, TheRecordingStandsAndTheLastLabelPrintsOnceThePrinterIsBack) {
     const SemResposta& caso = GetParam();
     if (caso.leitor)
-        abrirLeitura();
+        ASSERT_TRUE(impressora_.abrirLeitura());
     if (caso.bufferCheio)
-        encherBuffer();
+        ASSERT_TRUE(impressora_.encherBuffer());
     // Band A's labels not registered yet, so whether this print registers shows.
     exec("UPDATE korva_pec.registro_abate SET imprimiu = NULL WHERE data_abate = current_date AND sequencia_abate = 11");
     const QStringList semResposta{QStringLiteral(
@@ -381,10 +334,10 @@ TEST_P(SemRespostaTest, TheRecordingStandsAndTheLastLabelPrintsOnceThePrinterIsB
     EXPECT_EQ(mensagens(), semResposta);
     EXPECT_TRUE(registro11("imprimiu").isNull());
 
-    voltar();
+    impressora_.voltar();
     mensagens_.clear();
     t.B_UltimaEtiqueta->click();
-    const QString impresso = QString::fromLatin1(pararLeitura());
+    const QString impresso = QString::fromLatin1(impressora_.pararLeitura());
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     EXPECT_TRUE(impresso.contains(QStringLiteral("TRASEIRO"))) << impresso.right(200).toStdString();
     EXPECT_EQ(registro11("imprimiu").toInt(), 1);

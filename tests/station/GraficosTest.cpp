@@ -2,6 +2,7 @@
 // buttons, the port file, and the send dialog writing GRF files to ports that are temporary
 // files, /dev/full and a missing device, with the log rows it commits.
 #include "EstacaoFixture.h"
+#include "support/ImpressoraFifo.h"
 
 #include "data/Query.h"
 #include "forms/DBGrid.h"
@@ -26,12 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <atomic>
 #include <optional>
-#include <thread>
 
 namespace korva::station::test {
 namespace {
@@ -564,18 +560,13 @@ class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterfac
         const QString conf = dir_.filePath(QStringLiteral("korva.conf"));
         gravarArquivo(conf, "[impressoras]\ntempo_limite_ms = 300\n");
         qputenv("KORVA_CONF", QFile::encodeName(conf));
-        fifo_ = dir_.filePath(QStringLiteral("lp0"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+        ASSERT_TRUE(impressora_.criar(dir_.filePath(QStringLiteral("lp0"))));
         const QString portas = dir_.filePath(QStringLiteral("portas-grf.ini"));
-        gravarArquivo(portas, "LPT1=" + QFile::encodeName(fifo_) + "\n");
+        gravarArquivo(portas, "LPT1=" + QFile::encodeName(impressora_.caminho()) + "\n");
         qputenv("KORVA_PORTAS", QFile::encodeName(portas));
     }
     void TearDown() override {
-        lendo_ = false;
-        if (leitor_.joinable())
-            leitor_.join();
-        if (leitura_ >= 0)
-            ::close(leitura_);
+        impressora_.pararLeitura();
         GraficosTest::TearDown();
         if (confAntes_)
             qputenv("KORVA_CONF", *confAntes_);
@@ -583,49 +574,7 @@ class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterfac
             qunsetenv("KORVA_CONF");
     }
 
-    void abrirLeitura() {
-        leitura_ = ::open(QFile::encodeName(fifo_).constData(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(leitura_, 0);
-    }
-    // What the printer had not taken yet, written by the test itself.
-    void encherBuffer() {
-        const int fd = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        const QByteArray bloco(4096, '#');
-        while (::write(fd, bloco.constData(), size_t(bloco.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    // The printer is back and takes everything until pararLeitura().
-    void voltar() {
-        if (leitura_ < 0)
-            abrirLeitura();
-        lendo_ = true;
-        leitor_ = std::thread([this] {
-            char bloco[4096];
-            for (;;) {
-                const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
-                if (n > 0)
-                    recebido_.append(bloco, n);
-                else if (!lendo_)
-                    return;
-                else
-                    ::usleep(2000);
-            }
-        });
-    }
-    QByteArray pararLeitura() {
-        lendo_ = false;
-        if (leitor_.joinable())
-            leitor_.join();
-        return recebido_;
-    }
-
-    QString fifo_;
-    int leitura_ = -1;
-    std::atomic<bool> lendo_ = false;
-    std::thread leitor_;
-    QByteArray recebido_;
+    korva::test::ImpressoraFifo impressora_;
     std::optional<QByteArray> confAntes_;
 };
 
@@ -634,8 +583,8 @@ class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterfac
 TEST_P(SemRespostaTest, TheFileFailsWithThePrintersTextAndIsSentOnceItIsBack) {
     const CasoSemResposta& caso = GetParam();
     if (caso.bufferCheio) {
-        abrirLeitura();
-        encherBuffer();
+        ASSERT_TRUE(impressora_.abrirLeitura());
+        ASSERT_TRUE(impressora_.encherBuffer());
     }
     auto envio = abrirEnvio(QStringLiteral("LPT1"), {"VAZIO.GRF", "A.GRF"});
 
@@ -646,10 +595,10 @@ TEST_P(SemRespostaTest, TheFileFailsWithThePrintersTextAndIsSentOnceItIsBack) {
     EXPECT_EQ(inteiros(envio->cdsArquivos, QStringLiteral("SELECIONADO")), caso.marcas);
     EXPECT_EQ(linhasLog(), caso.linhasLog);
 
-    voltar();
+    impressora_.voltar();
     mensagens_.clear();
     envio->B_Enviar->click();
-    const QByteArray recebido = pararLeitura();
+    const QByteArray recebido = impressora_.pararLeitura();
     EXPECT_EQ(mensagens(), QStringList{kConcluido});
     EXPECT_EQ(log(*envio), caso.logDepois);
     EXPECT_EQ(textos(envio->cdsArquivos, QStringLiteral("STATUS")), (QStringList{kEnviado, kEnviado}));
