@@ -3,6 +3,7 @@
 // label, the second copy and the blank label.
 #include "GravacaoFixture.h"
 #include "support/ImpressoraFifo.h"
+#include "support/VariavelTemporaria.h"
 
 #include "data/DataSet.h"
 #include "forms/DBComboBox.h"
@@ -287,26 +288,21 @@ class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterfa
   protected:
     void SetUp() override {
         EtiquetasTest::SetUp();
-        if (qEnvironmentVariableIsSet("KORVA_CONF"))
-            confAntes_ = qgetenv("KORVA_CONF");
         QFile conf(dir_.filePath(QStringLiteral("korva.conf")));
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write("[impressoras]\ntempo_limite_ms = 300\n");
         conf.close();
-        qputenv("KORVA_CONF", QFile::encodeName(conf.fileName()));
+        tempoLimite_.emplace("KORVA_CONF", QFile::encodeName(conf.fileName()));
         ASSERT_TRUE(impressora_.criar(impressora(1)));
     }
     void TearDown() override {
         impressora_.pararLeitura();
         EtiquetasTest::TearDown();
-        if (confAntes_)
-            qputenv("KORVA_CONF", *confAntes_);
-        else
-            qunsetenv("KORVA_CONF");
     }
 
     korva::test::ImpressoraFifo impressora_;
-    std::optional<QByteArray> confAntes_;
+    // The printers' time limit, short (korva.conf), until the fixture goes.
+    std::optional<korva::test::VariavelTemporaria> tempoLimite_;
 };
 
 // The recording stands and the operator is told which printer to look at; "&Última Etiqueta"

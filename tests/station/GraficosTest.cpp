@@ -3,6 +3,7 @@
 // files, /dev/full and a missing device, with the log rows it commits.
 #include "EstacaoFixture.h"
 #include "support/ImpressoraFifo.h"
+#include "support/VariavelTemporaria.h"
 
 #include "data/Query.h"
 #include "forms/DBGrid.h"
@@ -555,11 +556,9 @@ class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterfac
   protected:
     void SetUp() override {
         GraficosTest::SetUp();
-        if (qEnvironmentVariableIsSet("KORVA_CONF"))
-            confAntes_ = qgetenv("KORVA_CONF");
         const QString conf = dir_.filePath(QStringLiteral("korva.conf"));
         gravarArquivo(conf, "[impressoras]\ntempo_limite_ms = 300\n");
-        qputenv("KORVA_CONF", QFile::encodeName(conf));
+        tempoLimite_.emplace("KORVA_CONF", QFile::encodeName(conf));
         ASSERT_TRUE(impressora_.criar(dir_.filePath(QStringLiteral("lp0"))));
         const QString portas = dir_.filePath(QStringLiteral("portas-grf.ini"));
         gravarArquivo(portas, "LPT1=" + QFile::encodeName(impressora_.caminho()) + "\n");
@@ -568,14 +567,11 @@ class SemRespostaTest : public GraficosTest, public ::testing::WithParamInterfac
     void TearDown() override {
         impressora_.pararLeitura();
         GraficosTest::TearDown();
-        if (confAntes_)
-            qputenv("KORVA_CONF", *confAntes_);
-        else
-            qunsetenv("KORVA_CONF");
     }
 
     korva::test::ImpressoraFifo impressora_;
-    std::optional<QByteArray> confAntes_;
+    // The printers' time limit, short (korva.conf), until the fixture goes.
+    std::optional<korva::test::VariavelTemporaria> tempoLimite_;
 };
 
 // The file that meets the silent printer fails with the printer's own text and stays marked; the
