@@ -32,6 +32,7 @@ struct Esperas {
     int etiquetaBrancoMs = kEsperaEtiquetaBrancoPadraoMs;
     traceability::PrazosHttp rastreabilidade = traceability::ClienteHttpClassico::kPrazos;
     traceability::PrazosHttp graduacao = traceability::ClienteRest::kPrazos;
+    bool operator==(const Esperas&) const = default;
 
     // The values of the settings given.
     static Esperas de(const session::ConfiguracaoLocal& configuracao);
