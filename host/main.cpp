@@ -1,13 +1,25 @@
 // korva-host: stands in for the ERP host. Loads the module, hands it the connection settings,
 // optionally sets the company, opens the station (modal or not) and calls LibExit before exiting.
+//
+// With --respostas FILE it also plays the operator at the boxes the station shows: each line of
+// the file is "PATTERN => BUTTON"; a modal window on screen whose visible texts (its labels and its
+// title, one a line) match the pattern (a regular expression) has the button of that caption
+// ("&" left out) pressed, by the first line that matches. A window no line matches waits as it
+// would for an operator. Each answer is said on stderr ("korva-host: resposta ...").
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -44,6 +56,66 @@ QString defaultModulePath() {
     return QDir::cleanPath(programDir.filePath(QStringLiteral(KORVA_MODULE_DIR_FROM_BIN "/") + name));
 }
 
+struct Resposta {
+    QRegularExpression padrao;
+    QString botao;
+};
+
+// The lines of a --respostas file; false with a line that is not "PATTERN => BUTTON".
+bool lerRespostas(const QString& caminho, QList<Resposta>& respostas, QString& erro) {
+    QFile file(caminho);
+    if (!file.open(QIODevice::ReadOnly)) {
+        erro = file.errorString();
+        return false;
+    }
+    int numero = 0;
+    for (const QByteArray& bruta : file.readAll().split('\n')) {
+        ++numero;
+        const QString linha = QString::fromUtf8(bruta).trimmed();
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        const qsizetype seta = linha.lastIndexOf(QLatin1String("=>"));
+        Resposta r{QRegularExpression(seta > 0 ? linha.left(seta).trimmed() : QString()),
+                   seta > 0 ? linha.mid(seta + 2).trimmed() : QString()};
+        if (seta <= 0 || r.botao.isEmpty() || !r.padrao.isValid()) {
+            erro = QStringLiteral("linha %1 não é \"PADRÃO => BOTÃO\"").arg(numero);
+            return false;
+        }
+        respostas << r;
+    }
+    return true;
+}
+
+QString semAtalho(QString texto) {
+    return texto.remove(QLatin1Char('&'));
+}
+
+// Presses the button the first matching line names on the modal window on screen, if any.
+void responder(const QList<Resposta>& respostas) {
+    QWidget* janela = QApplication::activeModalWidget();
+    if (!janela || !janela->isVisible())
+        return;
+    QStringList textos{janela->windowTitle()};
+    for (const QLabel* l : janela->findChildren<QLabel*>())
+        if (l->isVisibleTo(janela) && !l->text().isEmpty())
+            textos << l->text();
+    const QString texto = textos.join(QLatin1Char('\n'));
+    for (const Resposta& r : respostas) {
+        if (!r.padrao.match(texto).hasMatch())
+            continue;
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
+            if (b->isVisibleTo(janela) && b->isEnabled() && semAtalho(b->text()) == r.botao) {
+                QTextStream(stderr) << "korva-host: resposta " << r.botao << ": "
+                                    << QString(texto).replace(QLatin1Char('\n'), QLatin1String(" | "))
+                                    << '\n';
+                b->click();
+                return;
+            }
+        }
+        return;  // the line matched, its button is not there: the window waits
+    }
+}
+
 }  // namespace
 
 // The module reports a failed entry point here, with the database's own text.
@@ -74,7 +146,22 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa a definir após conectar."),
                       QStringLiteral("code")});
     parser.addOption({QStringLiteral("non-modal"), QStringLiteral("Abre a estação sem ser modal.")});
+    parser.addOption({QStringLiteral("respostas"),
+                      QStringLiteral("Arquivo de respostas às janelas modais, uma linha \"PADRÃO => BOTÃO\" "
+                                     "cada (para testes e demonstrações)."),
+                      QStringLiteral("file")});
     parser.process(app);
+
+    QList<Resposta> respostas;
+    QTimer operador;
+    if (parser.isSet(QStringLiteral("respostas"))) {
+        QString erro;
+        if (!lerRespostas(parser.value(QStringLiteral("respostas")), respostas, erro))
+            return fail(2, QStringLiteral("não foi possível ler as respostas de %1: %2")
+                               .arg(parser.value(QStringLiteral("respostas")), erro));
+        QObject::connect(&operador, &QTimer::timeout, [&respostas] { responder(respostas); });
+        operador.start(20);
+    }
 
     QFile settingsFile;
     const QString settingsPath = parser.value(QStringLiteral("settings"));

@@ -1,6 +1,7 @@
 #pragma once
 // The station's way to show TF_Mensagem7: the reference to the box being shown and the one-shot
-// auto-close timer Timer2 (2800 ms) that presses that box's "&OK" when it fires.
+// auto-close timer Timer2 (2800 ms unless the station sets another interval from its settings)
+// that presses that box's "&OK" when it fires.
 //
 // The reference is set before a box shows and emptied after it closes, also when showing fails.
 // Whoever shows the station's messages holds one ControleMensagem (the station screen does), so
@@ -42,6 +43,8 @@ class ControleMensagem {
     // The box being shown; null when none is.
     TF_Mensagem7* F_Mensagem7() const { return atual_.data(); }
     QTimer& Timer2() { return timer2_; }
+    // How long a notice stays before Timer2 closes it.
+    void setIntervaloAutoFechar(int ms) { timer2_.setInterval(ms); }
 
     // Shows the box modally with the reference set around it; answers exec()'s result.
     int exibir(TF_Mensagem7& box);

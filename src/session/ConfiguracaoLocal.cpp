@@ -12,7 +12,8 @@ namespace {
 
 bool secaoConhecida(const QString& secao) {
     return secao == QLatin1String("portas") || secao == QLatin1String("impressoras") ||
-           secao == QLatin1String("sons") || secao == QLatin1String("estacao");
+           secao == QLatin1String("sons") || secao == QLatin1String("estacao") ||
+           secao == QLatin1String("esperas") || secao == QLatin1String("rastreabilidade");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 // lines; section and key names in any case. A line starting with "#" or ";" is a comment, and so is
 // a "#" or ";" after a value when a blank precedes it (semComentario). Blank lines, blanks around
 // "=" and CRLF line ends are fine. Lines that are not understood are skipped, and so are keys
-// before any section, keys of sections other than [portas], [impressoras], [sons] and [estacao], and
-// empty values.
+// before any section, keys of sections other than [portas], [impressoras], [sons], [estacao],
+// [esperas] and [rastreabilidade], and empty values.
 
 #include <QMap>
 #include <QString>

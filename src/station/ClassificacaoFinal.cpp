@@ -45,6 +45,7 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     mensagens_ = std::make_unique<forms::ControleMensagem>();
     dados_ = std::make_unique<DadosEstacao>(session_.DBXConnection);
     ctx_ = std::make_unique<ContextoEstacao>(*this, *this, session_.DBXConnection, *mensagens_, *dados_);
+    mensagens_->setIntervaloAutoFechar(ctx_->esperas.avisoMs);
     inicio_ = std::make_unique<Inicio>(*ctx_);
     identificacao_ = std::make_unique<Identificacao>(*ctx_);
     leitor_ = std::make_unique<LeitorCracha>(*ctx_);

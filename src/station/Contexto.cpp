@@ -13,7 +13,12 @@ namespace korva::station {
 
 ContextoEstacao::ContextoEstacao(QWidget& janela_, ControlesTela& c_, data::Connection& conexao_,
                                  forms::ControleMensagem& mensagens_, DadosEstacao& dados_)
-    : janela(janela_), c(c_), conexao(conexao_), mensagens(mensagens_), dados(dados_) {}
+    : janela(janela_),
+      c(c_),
+      conexao(conexao_),
+      mensagens(mensagens_),
+      dados(dados_),
+      esperas(Esperas::daEstacao()) {}
 
 ContextoEstacao::~ContextoEstacao() = default;
 

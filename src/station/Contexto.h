@@ -4,6 +4,7 @@
 // all of it; each concern holds a reference to the context and reaches its siblings through it.
 
 #include "ControlesTela.h"
+#include "Esperas.h"
 #include "Parametros.h"
 #include "PerguntaDestino.h"
 #include "labels/ParametrizacaoPeriferico.h"
@@ -29,11 +30,6 @@ class TImprimeEtqClass;
 }
 
 namespace korva::station {
-
-// Longest a station waits for what another station's run holds (a record, an address) before it
-// tells its operator and gives up: that run lasts milliseconds unless its operator is answering a
-// question inside it, and one station's open dialog must not freeze the others.
-inline constexpr int kEsperaOutraEstacaoMs = 5000;
 
 class DadosEstacao;
 class Identificacao;
@@ -131,6 +127,11 @@ struct ContextoEstacao {
     forms::ControleMensagem& mensagens;
     DadosEstacao& dados;
 
+    // Longest a station waits for what another station's run holds (a record, an address) before
+    // it tells its operator and gives up (outraEstacaoMs): that run lasts milliseconds unless its
+    // operator is answering a question inside it, and one station's open dialog must not freeze
+    // the others. Read when the screen opens.
+    Esperas esperas;
     ParametrosEstacao parametros;
     labels::TParametrizacaoPeriferico parametroPeriferico;
     EstadoTela estado;

@@ -13,7 +13,7 @@ namespace korva::station {
 namespace {
 
 // A record another station's run holds (the other band of the carcass, its operator answering a
-// question inside the run) is waited for kEsperaOutraEstacaoMs at most, not for as long as the
+// question inside the run) is waited for the other-station wait at most, not for as long as the
 // run lasts.
 const char* const kSqlEsperaLimitada =
     "SELECT set_config('lock_timeout', CAST(:ESPERA_MS AS integer) || 'ms', true)";
@@ -60,7 +60,7 @@ void Estorno::estornar() {
     // The undo commits on its own, apart from any recording.
     data::Transaction transacao(ctx_.conexao);
     ctx_.conexao.execute(QString::fromLatin1(kSqlEsperaLimitada),
-                         {{QStringLiteral("ESPERA_MS"), kEsperaOutraEstacaoMs}});
+                         {{QStringLiteral("ESPERA_MS"), ctx_.esperas.outraEstacaoMs}});
     try {
         ctx_.conexao.execute(
             QString::fromLatin1(kSqlEstorno),

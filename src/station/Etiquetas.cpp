@@ -28,8 +28,6 @@ namespace korva::station {
 
 namespace {
 
-constexpr unsigned long kEsperaEtiquetaBrancoMs = 1500;
-
 const QString kEstacao = QStringLiteral("F_ClassificacaoFinal");
 
 QString semLayout() {
@@ -268,7 +266,7 @@ void Etiquetas::imprimirEtiquetaBranco(int copias) {
     labels::LegendaWidget legenda(ctx_.c.lblEtiquetas);
     legenda.mostrar();
     barra.mostrar(copias);
-    QThread::msleep(kEsperaEtiquetaBrancoMs);
+    QThread::msleep(static_cast<unsigned long>(ctx_.esperas.etiquetaBrancoMs));
     try {
         labels::TImprimeEtqClass::escreverCopias(canal, q, copias, &barra, 0);
     } catch (...) {

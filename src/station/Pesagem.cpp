@@ -211,7 +211,7 @@ bool Pesagem::lerPesagem(data::Query& q, const QVariant& id) {
     q.param(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(id);
     // The scale writing this weighing (its second weight, say) holds its row for a moment: the
     // run waits for the weights it is writing, within a bound, rather than pass it over.
-    const QDeadlineTimer prazo(kEsperaOutraEstacaoMs);
+    const QDeadlineTimer prazo(ctx_.esperas.outraEstacaoMs);
     for (;;) {
         q.close();
         q.open();

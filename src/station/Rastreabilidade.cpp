@@ -155,6 +155,7 @@ std::unique_ptr<TFMXEcoTrace> Rastreabilidade::novoCliente(int idApi) {
     cliente->setIdApiIntegracao(idApi);
     cliente->setCodigoEmpresaAutenticacao(ctx_.empresa());
     cliente->setSQLConexao(&ctx_.conexao);
+    cliente->setPrazos(ctx_.esperas.rastreabilidade, ctx_.esperas.graduacao);
     return cliente;
 }
 

@@ -78,7 +78,7 @@ const char* const kSqlSubstituiAnomalia =
 
 #undef KORVA_INSERE_ANOMALIA
 
-// What another station's run holds is tried for, every so often up to kEsperaOutraEstacaoMs,
+// What another station's run holds is tried for, every so often up to the other-station wait,
 // rather than waited for: a failed wait would leave the run's transaction unusable.
 constexpr int kIntervaloReservaMs = 20;
 
@@ -143,7 +143,7 @@ void Regras::descartar(const QString& texto) {
 }
 
 bool Regras::tentar(const std::function<bool()>& tentativa) {
-    const QDeadlineTimer prazo(kEsperaOutraEstacaoMs);
+    const QDeadlineTimer prazo(ctx_.esperas.outraEstacaoMs);
     while (!tentativa()) {
         if (prazo.hasExpired())
             return false;

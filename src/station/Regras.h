@@ -30,8 +30,9 @@ class Regras {
         QString usuario;
         QDateTime agora;
     };
-    // Runs `tentativa` until it answers true, for a few seconds at most; false when they ran out.
-    static bool tentar(const std::function<bool()>& tentativa);
+    // Runs `tentativa` until it answers true, for the other-station wait at most; false when it
+    // ran out.
+    bool tentar(const std::function<bool()>& tentativa);
     // Locks the record for the run; drops it when another station classified the band meanwhile.
     // A record another station's run holds for long is told, and the post cancelled.
     void reservarRegistro();

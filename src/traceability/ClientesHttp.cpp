@@ -27,9 +27,9 @@ QString ClienteHttpClassico::post(const QString& url, const QByteArray& corpo) {
 
 QString ClienteHttpClassico::executa(RequisicaoHttp requisicao) {
     requisicao.cabecalhos = cabecalhos_;
-    requisicao.tempoConexaoMs = kTempoConexaoMs;
-    requisicao.tempoLeituraMs = kTempoLeituraMs;
-    requisicao.tempoTotalMs = kTempoTotalMs;
+    requisicao.tempoConexaoMs = prazos_.conexaoMs;
+    requisicao.tempoLeituraMs = prazos_.leituraMs;
+    requisicao.tempoTotalMs = prazos_.totalMs;
     const RespostaHttp resposta = executaHttp(requisicao);
     if (resposta.status < 200 || resposta.status > 299)
         throw ErroStatusHttp(resposta);
@@ -37,7 +37,9 @@ QString ClienteHttpClassico::executa(RequisicaoHttp requisicao) {
 }
 
 void ClienteRest::reinicia() {
+    const PrazosHttp prazos = prazos_;
     *this = ClienteRest();
+    prazos_ = prazos;
 }
 
 QString ClienteRest::url() const {
@@ -54,9 +56,9 @@ RespostaHttp ClienteRest::executa() {
     RequisicaoHttp r;
     r.metodo = metodo_;
     r.url = url();
-    r.tempoConexaoMs = kTempoConexaoMs;
-    r.tempoLeituraMs = kTempoLeituraMs;
-    r.tempoTotalMs = kTempoTotalMs;
+    r.tempoConexaoMs = prazos_.conexaoMs;
+    r.tempoLeituraMs = prazos_.leituraMs;
+    r.tempoTotalMs = prazos_.totalMs;
     if (!token_.isEmpty())
         r.cabecalhos.append({"Authorization", "Bearer " + token_.toUtf8()});
     if (metodo_ == MetodoHttp::Post) {

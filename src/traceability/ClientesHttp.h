@@ -11,11 +11,20 @@
 //
 // The totals bound what a reading can wait for the service (docs/traceability.md, "When the
 // service misbehaves"): the station calls it on the operator's thread, between the badge and
-// the screen being ready for the next one.
+// the screen being ready for the next one. Each client starts with its own limits; the station
+// may give it others read from korva.conf ([rastreabilidade], docs/configuration.md).
 
 #include "Http.h"
 
 namespace korva::traceability {
+
+// What one request may wait: to connect, in silence, and in all.
+struct PrazosHttp {
+    int conexaoMs;
+    int leituraMs;
+    int totalMs;
+    bool operator==(const PrazosHttp&) const = default;
+};
 
 // The service answered with a status outside 2xx. The message is the status line.
 class ErroStatusHttp : public ErroEcoTrace {
@@ -34,6 +43,10 @@ class ClienteHttpClassico {
     static constexpr int kTempoConexaoMs = 1000;
     static constexpr int kTempoLeituraMs = 1000;
     static constexpr int kTempoTotalMs = 3000;
+    static constexpr PrazosHttp kPrazos{kTempoConexaoMs, kTempoLeituraMs, kTempoTotalMs};
+
+    const PrazosHttp& prazos() const { return prazos_; }
+    void setPrazos(const PrazosHttp& prazos) { prazos_ = prazos; }
 
     void limpaCabecalhos() { cabecalhos_.clear(); }
     void adicionaCabecalho(const QByteArray& nome, const QByteArray& valor) {
@@ -52,6 +65,7 @@ class ClienteHttpClassico {
 
     CabecalhosHttp cabecalhos_;
     MetodoHttp metodo_ = MetodoHttp::Get;
+    PrazosHttp prazos_ = kPrazos;
 };
 
 class ClienteRest {
@@ -63,8 +77,12 @@ class ClienteRest {
     static constexpr int kTempoConexaoMs = 3000;
     static constexpr int kTempoLeituraMs = 5000;
     static constexpr int kTempoTotalMs = 5000;
+    static constexpr PrazosHttp kPrazos{kTempoConexaoMs, kTempoLeituraMs, kTempoTotalMs};
 
-    void reinicia();  // back to its defaults: no URL, resource, token or body
+    const PrazosHttp& prazos() const { return prazos_; }
+    void setPrazos(const PrazosHttp& prazos) { prazos_ = prazos; }
+
+    void reinicia();  // back to its defaults: no URL, resource, token or body; the limits stay
 
     void setBaseUrl(const QString& url) { baseUrl_ = url; }
     void setRecurso(const QString& recurso) { recurso_ = recurso; }
@@ -86,6 +104,7 @@ class ClienteRest {
     QString token_;
     QByteArray corpo_;
     QByteArray tipoCorpo_;
+    PrazosHttp prazos_ = kPrazos;
 };
 
 }  // namespace korva::traceability

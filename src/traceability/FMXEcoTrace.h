@@ -58,6 +58,12 @@ class TFMXEcoTrace {
     const QString& MSGRetorno() const { return msgRetorno_; }
     void setMSGRetorno(const QString& v) { msgRetorno_ = v; }
 
+    // What a request may wait: the traceability API's (token and sends), the grading API's.
+    void setPrazos(const PrazosHttp& classico, const PrazosHttp& graduacao) {
+        http_.setPrazos(classico);
+        rest_.setPrazos(graduacao);
+    }
+
     // The resource directory of the current binding (null before any binding).
     TFMXRecursosAPI* recursos() const { return recursos_.get(); }
 

@@ -35,8 +35,6 @@ namespace korva::e2e {
 // Longest a step of the line may take (a host starting, a half recorded and printed, a host
 // closing).
 inline constexpr int kPrazoMs = 30000;
-// A notice closes by itself after 2.8 s; the next packet waits until it has.
-inline constexpr int kAvisoMs = 3300;
 
 inline bool esperar(const std::function<bool()>& condicao, int ms = kPrazoMs) {
     const QDeadlineTimer prazo(ms);

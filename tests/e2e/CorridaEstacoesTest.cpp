@@ -1,10 +1,15 @@
 // Four stations on one line, the same halves: four korva-host processes, each its own
 // workstation row, operator login, korva-line-sim pty and printer files, all on one scratch copy
-// of the demo plant and one traceability simulator, are fed the same halves of today's slaughter
-// in orders of their own, each as fast as it takes them. A half goes to the station that records
-// it first; every other station must refuse it as already read. The test then judges by the
-// rows: every half classified once, by one station, with what goes with it written once; every
-// reading audited; every refusal shown; every host closing cleanly on XALTS.
+// of the demo plant and one traceability simulator, are fed the same 200 halves of today's
+// slaughter in orders of their own, each as fast as it takes them, nothing held back: two
+// stations may load the same half and collide when they record it. A half goes to the station
+// that records it first; every other station refuses it as already read, when it reads it or when
+// it records it (then "Operação cancelada.", which the host answers as an operator would: the
+// boxes are the station's own, the notices close after a short wait set in korva.conf). A half
+// held past the other-station wait is read again, as the operator is told to. The test then
+// judges by the rows: every half classified once, by one station, with what goes with it written
+// once and only by the winning run; every reading audited; every refusal shown and every box
+// answered; no address over its positions; every host closing cleanly on XALTS.
 #include "Apoio.h"
 #include "support/TestDatabase.h"
 
@@ -23,6 +28,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,14 +43,18 @@ using data::quoteIdentifier;
 using data::quoteLiteral;
 
 constexpr int kEstacoes = 4;
-// Halves fed: band B of 11 and both bands of 12 up to this sequence (the demo's unclassified
-// halves), then both bands of the carcasses the set-up adds after the demo's last (41 on): kCopias
-// copies of 12 to 31 under sequences of their own, 201 halves in all. Each station refuses about
-// three in four, each refusal holding it for a notice: some ten minutes.
+// Halves fed: both bands of 12 up to this sequence (the demo's unclassified carcasses), then both
+// bands of the carcasses the set-up adds after the demo's last (41 on): kCopias copies of 12 to 31
+// under sequences of their own, 200 halves in all. Each station refuses about three in four.
 constexpr int kUltimaSequencia = 31;
 constexpr int kCopias = 4;
 constexpr int kPrimeiraCopia = 41;
+// A notice closes after this (a real line's 2.8 s would make the race last ten minutes).
+constexpr int kAvisoCurtoMs = 100;
 const QString kJaLido = QStringLiteral("Crachá inexistente ou Já foi Lido !");
+const QString kCancelada = QStringLiteral("Operação cancelada.");
+// What another station's run holds past the wait (the half, or the address): read it again.
+const QRegularExpression kOutraEstacao(QStringLiteral(" por outra estação! Grave novamente\\.$"));
 
 struct Metade {
     int sequencia;
@@ -59,14 +69,13 @@ struct Estacao {
     QString nome, login, senha, dir, pty;
     QProcess linha, host;
     QByteArray saida;  // the host's stderr so far
-    QList<Metade> ordem;
+    QList<Metade> ordem;  // what it is fed, the halves read again included
     int proxima = 0;
     bool lendo = false;
     qsizetype mensagensAntes = 0;
-    QDeadlineTimer livre{0};  // a notice on screen holds the station until then
     QDeadlineTimer prazo;
-    QList<Metade> ganhas, perdidas;
-    QStringList outras;  // messages other than the refusal
+    QList<Metade> ganhas, perdidas, releituras;
+    QStringList outras;  // messages other than the refusals
 
     QString caminho(const char* n) const { return dir + u'/' + QLatin1String(n); }
     QString stderrHost() {
@@ -74,6 +83,15 @@ struct Estacao {
         return QString::fromUtf8(saida);
     }
     QStringList mensagens() { return mensagensDoHost(stderrHost()); }
+    // The messages that tell a reading's outcome: "Operação cancelada." only closes a refusal
+    // at the post, which its notice has told already.
+    QStringList desfechos() {
+        QStringList l = mensagens();
+        l.removeAll(kCancelada);
+        return l;
+    }
+    // The boxes the host answered for the operator.
+    int respondidas() { return int(stderrHost().count(QLatin1String("korva-host: resposta OK: "))); }
 };
 
 class CorridaEstacoes : public test::DatabaseTest {
@@ -84,7 +102,13 @@ class CorridaEstacoes : public test::DatabaseTest {
         inicio_ = scalar("SELECT to_char(korva.sysdate(), 'YYYY-MM-DD HH24:MI:SS')").toString();
         hoje_ = scalar("SELECT to_char(current_date, 'DDMMYYYY')").toString();
         auditoriaAntes_ = scalar("SELECT COALESCE(max(id_log_korva), 0) FROM korva.log_korva").toLongLong();
-        ocorrenciasAntes_ = scalar("SELECT count(*) FROM korva_pec.registro_abate_ocorrencia").toLongLong();
+        ocorrenciasAntes_ = scalar(
+                                "SELECT COALESCE(max(id_registro_abate_ocorrencia), 0) FROM "
+                                "korva_pec.registro_abate_ocorrencia")
+                                .toLongLong();
+        anomaliasAntes_ =
+            scalar("SELECT COALESCE(max(id_historico_anomalia), 0) FROM korva_pec.historico_anomalia")
+                .toLongLong();
 
         // Halves go in any order (no band A before B), and the address on screen takes them all:
         // the rail mixes products, its chamber has room for the day and takes any destination.
@@ -121,7 +145,7 @@ class CorridaEstacoes : public test::DatabaseTest {
         exec("DROP TABLE carcacas_novas");
         ASSERT_NO_FATAL_FAILURE(iniciarRastreabilidade());
 
-        QList<Metade> metades{{11, 'B'}};
+        QList<Metade> metades;
         for (int s = 12; s <= kUltimaSequencia; ++s)
             metades << Metade{s, 'A'} << Metade{s, 'B'};
         for (int s = kPrimeiraCopia; s < kPrimeiraCopia + kCopias * porCopia; ++s)
@@ -202,6 +226,16 @@ class CorridaEstacoes : public test::DatabaseTest {
                          .arg(e.caminho("leitor"), e.caminho("lpt1"), e.caminho("lpt2"))
                          .toUtf8());
         portas.close();
+        // The station's korva.conf, alone (KORVA_CONF): short notices.
+        QFile conf(e.caminho("korva.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("[esperas]\naviso_ms = %1\n").arg(kAvisoCurtoMs).toUtf8());
+        conf.close();
+        // The operator's answer to the one box that waits for it.
+        QFile respostas(e.caminho("respostas"));
+        ASSERT_TRUE(respostas.open(QIODevice::WriteOnly));
+        respostas.write("Operação cancelada\\. => OK\n");
+        respostas.close();
         QFile settings(e.caminho("station.settings"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -237,14 +271,16 @@ class CorridaEstacoes : public test::DatabaseTest {
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ambiente.insert(QStringLiteral("ClientName"), e.nome);
         ambiente.insert(QStringLiteral("KORVA_PORTAS"), e.caminho("portas.ini"));
+        ambiente.insert(QStringLiteral("KORVA_CONF"), e.caminho("korva.conf"));
         ambiente.insert(QStringLiteral("TMPDIR"), e.dir);
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), e.caminho("config"));
         ambiente.insert(QStringLiteral("KORVA_SOM_OK"), e.caminho("sem-som.wav"));
         ambiente.insert(QStringLiteral("KORVA_SOM_ERRO"), e.caminho("sem-som.wav"));
         e.host.setProcessEnvironment(ambiente);
         e.host.setWorkingDirectory(e.dir);
-        e.host.start(QStringLiteral(KORVA_HOST), {"--module", QStringLiteral(KORVA_MODULO), "--settings",
-                                                  e.caminho("station.settings"), "--non-modal"});
+        e.host.start(QStringLiteral(KORVA_HOST),
+                     {"--module", QStringLiteral(KORVA_MODULO), "--settings", e.caminho("station.settings"),
+                      "--non-modal", "--respostas", e.caminho("respostas")});
         ASSERT_TRUE(e.host.waitForStarted(5000)) << e.host.errorString().toStdString();
         auto seguraPty = [&] {
             const QDir fds(QStringLiteral("/proc/%1/fd").arg(e.host.processId()));
@@ -268,41 +304,35 @@ class CorridaEstacoes : public test::DatabaseTest {
         ASSERT_TRUE(e.linha.waitForBytesWritten(5000));
     }
 
-    // Whether another station's reading of the half is under way (read, its outcome not seen yet).
-    bool emOutraEstacao(const Estacao& e, const Metade& m) const {
-        for (const auto& outra : estacoes_)
-            if (outra.get() != &e && outra->lendo && outra->proxima < outra->ordem.size() &&
-                !(outra->ordem[outra->proxima] < m) && !(m < outra->ordem[outra->proxima]))
-                return true;
-        return false;
-    }
-
-    // One step of a station: a packet when it is free, or the outcome of the reading under way
-    // (its labels out on printer 2, or a message on screen). A half another station is recording
-    // at that moment waits until that station is done with it: read during the other's recording,
-    // it would pass the reading's check and lose at the post, whose refusal ends on "Operação
-    // cancelada.", a box only an operator's OK closes (that race is GravacaoTest's).
+    // One step of a station: a packet when its last reading's outcome is known, or the outcome of
+    // the reading under way (its labels out on printer 2, or a message on screen). The next
+    // packet goes at once: while a box is still on screen (a notice closing, the refusal at the
+    // post waiting for its answer) the station keeps it until it is free, as it keeps the reader's.
     void passo(Estacao& e) {
         if (!e.lendo) {
-            if (e.proxima >= e.ordem.size() || !e.livre.hasExpired() || emOutraEstacao(e, e.ordem[e.proxima]))
+            if (e.proxima >= e.ordem.size())
                 return;
-            e.mensagensAntes = e.mensagens().size();
+            e.mensagensAntes = e.desfechos().size();
             ASSERT_NO_FATAL_FAILURE(ler(e, e.ordem[e.proxima].linha()));
             e.lendo = true;
             e.prazo = QDeadlineTimer(kPrazoMs);
             return;
         }
-        const Metade& m = e.ordem[e.proxima];
-        const QStringList mensagens = e.mensagens();
+        const Metade m = e.ordem[e.proxima];
+        const QStringList desfechos = e.desfechos();
         const QByteArray codigo = (m.cracha() + hoje_ + QLatin1Char(m.banda)).toLatin1();
         const QByteArray lpt2 = lerArquivo(e.caminho("lpt2"));
-        if (mensagens.size() > e.mensagensAntes) {
-            const QString texto = mensagens.at(e.mensagensAntes);
-            if (texto == kJaLido)
+        if (desfechos.size() > e.mensagensAntes) {
+            const QString texto = desfechos.at(e.mensagensAntes);
+            if (texto == kJaLido) {
                 e.perdidas << m;
-            else
+            } else if (kOutraEstacao.match(texto).hasMatch()) {
+                // Held by another station's run past the wait: read again, as the operator is told.
+                e.releituras << m;
+                e.ordem << m;
+            } else {
                 e.outras << QStringLiteral("%1%2: %3").arg(m.sequencia).arg(QLatin1Char(m.banda)).arg(texto);
-            e.livre = QDeadlineTimer(kAvisoMs);
+            }
         } else if (lpt2.contains(codigo) && lpt2.endsWith("^XZ\r\n")) {
             e.ganhas << m;
         } else {
@@ -333,18 +363,21 @@ class CorridaEstacoes : public test::DatabaseTest {
     std::vector<std::unique_ptr<Estacao>> estacoes_;
     QList<Metade> metades_;
     QString inicio_, hoje_;
-    qint64 auditoriaAntes_ = 0, ocorrenciasAntes_ = 0;
+    qint64 auditoriaAntes_ = 0, ocorrenciasAntes_ = 0, anomaliasAntes_ = 0;
 };
 
 TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
     // All four stations at once, each paced by its own readings.
-    const QDeadlineTimer fim(1500000);
+    QElapsedTimer relogio;
+    relogio.start();
+    const QDeadlineTimer fim(900000);
     auto terminou = [&] {
         for (auto& e : estacoes_)
             if (e->lendo || e->proxima < e->ordem.size())
                 return false;
         return true;
     };
+    int colisoes = 0;  // readings refused at the post: two stations had loaded the half
     while (!terminou()) {
         for (auto& e : estacoes_)
             ASSERT_NO_FATAL_FAILURE(passo(*e));
@@ -352,10 +385,7 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
-    // The last notices close, then each station is closed by its command code.
-    for (auto& e : estacoes_)
-        while (!e->livre.hasExpired())
-            QThread::msleep(50);
+    // Each station is closed by its command code, which waits its turn behind a box still open.
     for (auto& e : estacoes_)
         ASSERT_NO_FATAL_FAILURE(ler(*e, "XALTS\n"));
     for (auto& e : estacoes_) {
@@ -370,12 +400,26 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
         EXPECT_EQ(saidaDoHost(e->host, e->stderrHost()), 0) << e->stderrHost().toStdString();
         e->linha.closeWriteChannel();
         EXPECT_TRUE(e->linha.waitForFinished(5000));
-        // Every reading was either recorded here or refused as already read, and nothing else
-        // was shown: the messages on screen are the refusals.
+        // Every reading was recorded here, refused as already read or held by another station
+        // (and read again), and nothing else was shown: the messages on screen are the refusals.
         EXPECT_EQ(e->outras, QStringList()) << e->stderrHost().toStdString();
-        EXPECT_EQ(e->ganhas.size() + e->perdidas.size(), metades_.size());
-        EXPECT_EQ(e->mensagens().count(kJaLido), e->perdidas.size());
+        EXPECT_EQ(e->ganhas.size() + e->perdidas.size() + e->releituras.size(), e->ordem.size());
+        EXPECT_EQ(e->ordem.size(), metades_.size() + e->releituras.size());
+        const QStringList mensagens = e->mensagens();
+        EXPECT_EQ(mensagens.count(kJaLido), e->perdidas.size());
+        // A refusal at the post (its notice, then "Operação cancelada.") or a half held too long
+        // ends on the box only an operator closes; the host answered each one.
+        const int naGravacao = int(mensagens.count(kCancelada));
+        EXPECT_GE(naGravacao, e->releituras.size());
+        EXPECT_EQ(e->respondidas(), naGravacao);
+        colisoes += naGravacao - int(e->releituras.size());
+        std::printf("[corrida] %s: %lld gravadas, %lld recusadas (%d na gravação), %lld lidas de novo\n",
+                    e->nome.toUtf8().constData(), static_cast<long long>(e->ganhas.size()),
+                    static_cast<long long>(e->perdidas.size()), naGravacao - int(e->releituras.size()),
+                    static_cast<long long>(e->releituras.size()));
     }
+    std::printf("[corrida] %d estações, %lld metades: %.1f s; %d recusas na gravação\n", kEstacoes,
+                static_cast<long long>(metades_.size()), double(relogio.elapsed()) / 1000.0, colisoes);
 
     // Each half won by exactly one station.
     std::map<Metade, const Estacao*> vencedora;
@@ -408,9 +452,10 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
         EXPECT_TRUE(r.rows[0][2].toBool());
         EXPECT_FALSE(r.rows[0][3].isNull());
     }
-    // Band A of 11 stays as it was this morning, and no half outside the run changed: 21 halves
-    // before, the run's on top.
+    // Sequence 11 stays as it was this morning (band A classified, band B not), and no half
+    // outside the run changed: 21 halves before, the run's on top.
     EXPECT_EQ(registro(11, QStringLiteral("usuario_classificacao")).toString(), QStringLiteral("OPERADOR"));
+    EXPECT_EQ(registro(11, QStringLiteral("COALESCE(classificado_banda_b, 0)")).toInt(), 0);
     EXPECT_EQ(scalar("SELECT sum(COALESCE(classificado, 0) + COALESCE(classificado_banda_b, 0)) "
                      "FROM korva_pec.registro_abate WHERE codigo_empresa = 1 AND data_abate = current_date")
                   .toInt(),
@@ -418,12 +463,16 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
 
     // A weighing goes with one classified record per band at most (band A of one carcass and
     // band B of another may share one taken while the station was stopped), never more.
-    EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT id_carcaca_pesagem FROM korva_pec.registro_abate "
-                     " WHERE id_carcaca_pesagem IS NOT NULL GROUP BY 1 "
-                     "HAVING count(*) FILTER (WHERE classificado = 1) > 1 "
-                     "    OR count(*) FILTER (WHERE classificado_banda_b = 1) > 1) d")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar("SELECT string_agg(format('pesagem %s: %s', id_carcaca_pesagem, registros), '; ') "
+               "  FROM (SELECT id_carcaca_pesagem, string_agg(format('%s A%s/B%s %s %s', sequencia_abate, "
+               "               classificado, classificado_banda_b, usuario_classificacao, "
+               "               usuario_class_banda_b), ', ') AS registros "
+               "          FROM korva_pec.registro_abate WHERE id_carcaca_pesagem IS NOT NULL GROUP BY 1 "
+               "        HAVING count(*) FILTER (WHERE classificado = 1) > 1 "
+               "            OR count(*) FILTER (WHERE classificado_banda_b = 1) > 1) d")
+            .toString(),
+        QString());
 
     // What the winner writes with a half, it writes once: no anomaly of this run twice for the
     // same half and reason, no occurrence twice.
@@ -439,6 +488,64 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
                      " GROUP BY id_registro_abate, id_ocorrencia_qualidade, banda HAVING count(*) > 1) d")
                   .toInt(),
               0);
+
+    // Occurrences and anomalies written in this run are the winning runs' only: each names a half
+    // of the run, on the band it was recorded with (a refused run's rows were rolled back).
+    const QString metadesDaCorrida = QStringLiteral(
+        "(SELECT id_registro_abate, 'A' AS banda FROM korva_pec.registro_abate "
+        "  WHERE codigo_empresa = 1 AND data_abate = current_date AND classificado = 1 "
+        "    AND data_classificacao >= CAST(:INICIO AS timestamp) - interval '1 second' "
+        " UNION ALL SELECT id_registro_abate, 'B' FROM korva_pec.registro_abate "
+        "  WHERE codigo_empresa = 1 AND data_abate = current_date AND classificado_banda_b = 1 "
+        "    AND data_class_banda_b >= CAST(:INICIO AS timestamp) - interval '1 second')");
+    for (const auto& [tabela, id, antes] :
+         {std::tuple{"korva_pec.registro_abate_ocorrencia", "id_registro_abate_ocorrencia",
+                     ocorrenciasAntes_},
+          std::tuple{"korva_pec.historico_anomalia", "id_historico_anomalia", anomaliasAntes_}}) {
+        SCOPED_TRACE(tabela);
+        const data::ResultSet r = connection_.execute(
+            QStringLiteral(
+                "SELECT count(*) FILTER (WHERE NOT EXISTS (SELECT 1 FROM %1 m "
+                "                                          WHERE m.id_registro_abate = o.id_registro_abate "
+                "                                            AND strpos(COALESCE(o.banda, 'AB'), m.banda) > "
+                "0)), "
+                "       count(*) "
+                "  FROM %2 o WHERE o.%3 > :ANTES")
+                .arg(metadesDaCorrida, QLatin1String(tabela), QLatin1String(id)),
+            {{QStringLiteral("INICIO"), inicio_}, {QStringLiteral("ANTES"), antes}});
+        EXPECT_EQ(r.rows[0][0].toInt(), 0) << "linhas de uma gravação recusada, de " << r.rows[0][1].toInt();
+    }
+
+    // No address the race stored at holds more halves than its positions (each band's address
+    // counts one).
+    EXPECT_EQ(
+        connection_
+            .execute(
+                QStringLiteral(
+                    "SELECT string_agg(e.descricao || ' ' || e.numero_posicoes, ', ') "
+                    "  FROM korva_mat.endereco_almoxarifado e "
+                    " WHERE e.numero_posicoes < (SELECT count(*) FILTER (WHERE r.id_endereco_almoxarifado = "
+                    "                                                         e.id_endereco_almoxarifado "
+                    "                                                     AND r.classificado = 1) "
+                    "                                 + count(*) FILTER (WHERE r.id_endereco_almoxarifado_b "
+                    "= "
+                    "                                                         e.id_endereco_almoxarifado "
+                    "                                                     AND r.classificado_banda_b = 1) "
+                    "                              FROM korva_pec.registro_abate r "
+                    "                             WHERE r.codigo_empresa = 1 AND r.data_abate = "
+                    "current_date) "
+                    "   AND e.id_endereco_almoxarifado IN (SELECT id_endereco_almoxarifado FROM "
+                    "korva_pec.registro_abate "
+                    "                                       WHERE data_classificacao >= CAST(:INICIO AS "
+                    "timestamp) "
+                    "                                      UNION SELECT id_endereco_almoxarifado_b FROM "
+                    "korva_pec.registro_abate "
+                    "                                       WHERE data_class_banda_b >= CAST(:INICIO AS "
+                    "timestamp))"),
+                {{QStringLiteral("INICIO"), inicio_}})
+            .rows[0][0]
+            .toString(),
+        QString());
 
     // One audit row per reading, by the login of the station that read it, for each half it was
     // fed, won or lost.

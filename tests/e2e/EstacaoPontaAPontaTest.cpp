@@ -148,6 +148,19 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
                            .toUtf8());
         settings.close();
 
+        // The workstation's own settings (the user's korva.conf): notices close after a short
+        // while, so the line goes on without sitting out a real line's 2.8 s.
+        ASSERT_TRUE(QDir().mkpath(caminho("config/korva")));
+        QFile conf(caminho("config/korva/korva.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[esperas]\naviso_ms = 200\n");
+        conf.close();
+        // The operator's answers to the boxes that wait for one (none unless the test gives them).
+        QFile respostas(caminho("respostas"));
+        ASSERT_TRUE(respostas.open(QIODevice::WriteOnly));
+        respostas.write(respostas_);
+        respostas.close();
+
         ASSERT_NO_FATAL_FAILURE(iniciarLinha());
         ASSERT_NO_FATAL_FAILURE(iniciarHost());
     }
@@ -206,8 +219,9 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
         ambiente.insert(QStringLiteral("KORVA_SOM_ERRO"), caminho("sem-som.wav"));
         host_.setProcessEnvironment(ambiente);
         host_.setWorkingDirectory(dir_.path());
-        host_.start(QStringLiteral(KORVA_HOST), {"--module", QStringLiteral(KORVA_MODULO), "--settings",
-                                                 caminho("station.settings"), "--non-modal"});
+        host_.start(QStringLiteral(KORVA_HOST),
+                    {"--module", QStringLiteral(KORVA_MODULO), "--settings", caminho("station.settings"),
+                     "--non-modal", "--respostas", caminho("respostas")});
         ASSERT_TRUE(host_.waitForStarted(5000)) << host_.errorString().toStdString();
         auto seguraPty = [&] {
             const QDir fds(QStringLiteral("/proc/%1/fd").arg(host_.processId()));
@@ -284,6 +298,7 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
     int pesagem_ = 0;
     QByteArray stderrHost_;
     std::map<std::pair<int, char>, Impressao> impressoes_;
+    QByteArray respostas_;  // korva-host --respostas: "PATTERN => BUTTON" lines
 };
 
 // Each half read is classified by this login, now, at the address on screen; nothing else is.
@@ -500,11 +515,11 @@ TEST_F(EstacaoPontaAPonta, ClassifiesPrintsAndReportsWhatTheReaderSendsUntilXALT
     const Metade b11{11, 'B'}, a12{12, 'A'}, b12{12, 'B'}, a13{13, 'A'};
     ASSERT_NO_FATAL_FAILURE(lerMetade(b11));
     ASSERT_NO_FATAL_FAILURE(lerMetade(a12));
-    // A badge the plant does not know: the notice, then the line goes on once it has closed.
+    // A badge the plant does not know: the notice, then the line goes on once it has closed (the
+    // station keeps the next packet until then).
     ASSERT_NO_FATAL_FAILURE(ler("@0999A\n"));
     ASSERT_TRUE(esperar([&] { return !mensagens().isEmpty() || host_.state() == QProcess::NotRunning; }))
         << stderrHost().toStdString();
-    QThread::msleep(kAvisoMs);
     ASSERT_NO_FATAL_FAILURE(lerMetade(b12));
     ASSERT_NO_FATAL_FAILURE(lerMetade(a13));
     // The command code closes the station, and the host exits on its own. The reader's packet
@@ -541,6 +556,64 @@ TEST_F(EstacaoPontaAPonta, ClassifiesPrintsAndReportsWhatTheReaderSendsUntilXALT
         conferirEtiquetas(m);
     conferirRastreabilidade();
 }
+
+// The boxes that wait for an operator are answered as the host's answers file says: the reversal's
+// question, read through the reader's command code, answered "OK" undoes a classification,
+// "Cancelar" leaves all; either way the host closes on the XALTS read next.
+struct RespostaEstorno {
+    const char* nome;
+    const char* botao;
+    int estornadas;  // halves undone
+};
+
+void PrintTo(const RespostaEstorno& r, std::ostream* os) {
+    *os << r.nome;
+}
+
+class RespostasDoOperador : public EstacaoPontaAPonta, public ::testing::WithParamInterface<RespostaEstorno> {
+  protected:
+    void SetUp() override {
+        respostas_ = QByteArrayLiteral("# o operador\nConfirma o Estorno => ") + GetParam().botao + '\n';
+        EstacaoPontaAPonta::SetUp();
+    }
+};
+
+TEST_P(RespostasDoOperador, TheReversalsQuestionIsAnsweredAsTheFileSays) {
+    const QString pergunta = QStringLiteral("Confirma o Estorno da Última Classificação realizada ?");
+    auto classificadas = [&] {
+        return scalar(
+                   "SELECT sum(COALESCE(classificado, 0) + COALESCE(classificado_banda_b, 0)) "
+                   "FROM korva_pec.registro_abate WHERE codigo_empresa = 1 AND data_abate = current_date")
+            .toInt();
+    };
+    ASSERT_NO_FATAL_FAILURE(lerMetade(Metade{11, 'B'}));
+    ASSERT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
+    const int antes = classificadas();
+    ASSERT_NO_FATAL_FAILURE(ler("XALTE\n"));
+    const QString resposta = QStringLiteral("korva-host: resposta %1: ").arg(QLatin1String(GetParam().botao));
+    ASSERT_TRUE(esperar([&] {
+        return stderrHost().contains(resposta) || host_.state() == QProcess::NotRunning;
+    })) << stderrHost().toStdString();
+    EXPECT_TRUE(stderrHost().contains(pergunta)) << stderrHost().toStdString();
+    // The line goes on after the answer: the command code that closes.
+    ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
+    if (!host_.waitForFinished(kPrazoMs)) {
+        host_.kill();
+        host_.waitForFinished(5000);
+        FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
+    }
+    EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
+    EXPECT_EQ(mensagens(), QStringList{pergunta});
+    // "OK" undoes the last classification the station offers, "Cancelar" nothing.
+    EXPECT_EQ(classificadas(), antes - GetParam().estornadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, RespostasDoOperador,
+                         ::testing::Values(RespostaEstorno{"Ok", "OK", 1},
+                                           RespostaEstorno{"Cancel", "Cancelar", 0}),
+                         [](const ::testing::TestParamInfo<RespostaEstorno>& p) {
+                             return std::string(p.param.nome);
+                         });
 
 }  // namespace
 }  // namespace korva::e2e

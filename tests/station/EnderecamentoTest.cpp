@@ -385,9 +385,10 @@ TEST_F(UltimaPosicaoTest, TheSecondRunWaitsForTheFirstAndFindsTheRailFull) {
 // freeze the screen: after its wait the screen says so and writes nothing; once the other run
 // has given the rail up, the half read again is stored there.
 TEST_F(UltimaPosicaoTest, ARailHeldForLongIsToldAndTheHalfIsRecordedOnceItIsFree) {
+    escreverConf(QByteArrayLiteral("[esperas]\noutra_estacao_ms = 500\n"));  // "long" is past it
     TF_ClassificacaoFinal& t = abrir();
     const QString antes = retrato();
-    OutraEstacao outra(database_->settings(), pidTela(), noTrilho(false, 8000));
+    OutraEstacao outra(database_->settings(), pidTela(), noTrilho(false, 3000));
     ASSERT_NO_FATAL_FAILURE(gravarDuranteAOutra(t, outra));
     EXPECT_TRUE(outra.esperada());
     EXPECT_EQ(

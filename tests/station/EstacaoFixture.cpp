@@ -17,7 +17,8 @@
 namespace korva::station::test {
 
 namespace {
-const char* const kVariaveis[] = {"ClientName", "TMPDIR", "KORVA_SOM_OK", "KORVA_SOM_ERRO", "KORVA_PORTAS"};
+const char* const kVariaveis[] = {"ClientName",     "TMPDIR",       "KORVA_SOM_OK",
+                                  "KORVA_SOM_ERRO", "KORVA_PORTAS", "KORVA_CONF"};
 }
 
 bool esperar(const std::function<bool()>& condicao, int ms) {
@@ -138,6 +139,15 @@ void EstacaoTest::escreverPortas(const QByteArray& outras) {
             outras);
     f.close();
     qputenv("KORVA_PORTAS", QFile::encodeName(ini));
+}
+
+void EstacaoTest::escreverConf(const QByteArray& texto) {
+    const QString conf = dir_.filePath(QStringLiteral("korva.conf"));
+    QFile f(conf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    qputenv("KORVA_CONF", QFile::encodeName(conf));
 }
 
 void EstacaoTest::usarLeitorSerial() {

@@ -62,6 +62,8 @@ class EstacaoTest : public korva::test::DatabaseTest {
     QString impressora(int n) const;
     // The station's port map: LPT1 and LPT2 as files, and the lines given.
     void escreverPortas(const QByteArray& outras);
+    // The station's korva.conf (KORVA_CONF, alone): the text given, read when the screen opens.
+    void escreverConf(const QByteArray& texto);
     void enviarPacote(const QByteArray& bytes);
 
     // dd/mm/yyyy of the database's current date plus dias.

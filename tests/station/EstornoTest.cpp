@@ -64,8 +64,10 @@ TEST_F(EstornoTest, BandBThenBandAOfTheSameCarcass) {
 }
 
 // Another station's run holds the record (its operator answering a question inside it): the undo
-// waits a few seconds, says so and changes nothing; once the record is free it goes through.
+// waits its while (short here), says so and changes nothing; once the record is free it goes
+// through.
 TEST_F(EstornoTest, ARecordAnotherStationHoldsIsToldAndUndoneOnceFree) {
+    escreverConf(QByteArrayLiteral("[esperas]\noutra_estacao_ms = 500\n"));
     responderEstorno(true);
     TF_ClassificacaoFinal& t = abrir();
     gravar(t, codigo("0111", 0, "B"));

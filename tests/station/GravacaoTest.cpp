@@ -436,11 +436,12 @@ TEST_F(GravacaoTest, AHalfAnotherStationIsRecordingIsWaitedForAndFoundClassified
 // station: after its wait it says so and writes nothing; once the other run has given the half up,
 // the half read again is classified here.
 TEST_F(GravacaoTest, AHalfHeldForLongByAnotherStationIsToldAndRecordedOnceFree) {
+    escreverConf(QByteArrayLiteral("[esperas]\noutra_estacao_ms = 500\n"));  // "long" is past it
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo("0111", 0, "B"));
     ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
     const QString antes = retrato();
-    OutraEstacao outra(database_->settings(), pidTela(), bandaBDe11(false, 8000));
+    OutraEstacao outra(database_->settings(), pidTela(), bandaBDe11(false, 3000));
     outra.comecar();
     QTest::keyClick(foco(), Qt::Key_F9);
     const bool esperada = outra.esperada();

@@ -4,7 +4,9 @@
 // each: every half read is recorded and printed, nothing is shown to the operator, each send is
 // tried at most three times, and the time from the badge and F9 to a screen ready for the next
 // badge stays within what the clients' caps allow (the caps times the attempts, plus a wide
-// margin: the dripped answers alone would take minutes uncut).
+// margin: the dripped answers alone would take minutes uncut). The caps are short ones set in
+// korva.conf, so that the cases need not sit out a real line's seconds; the clients' own caps
+// are timed in tests/traceability/PrazoTest.cpp.
 //
 // The measured times are printed ("[ma-comportada] ...") for docs/traceability.md.
 
@@ -24,8 +26,7 @@ namespace korva::station::test {
 namespace {
 
 using ecotrace_sim::Roteiro;
-using traceability::ClienteHttpClassico;
-using traceability::ClienteRest;
+using traceability::PrazosHttp;
 
 const std::string kClassificacao = "/Ecotrace/EnviaClassificacaoAbate";
 const std::string kGraduacao = "/api/v1/carcass-grading/sequential";
@@ -36,6 +37,9 @@ constexpr int kRecursoGraduacao = 9;
 constexpr int kSempre = 1000;
 // Room for the station's own work (the recording, the labels) on a busy machine.
 constexpr qint64 kFolgaMs = 8000;
+// The caps of one attempt: to connect, in silence, in all ([rastreabilidade] of korva.conf).
+constexpr PrazosHttp kPrazosClassico{300, 300, 900};
+constexpr PrazosHttp kPrazosGraduacao{300, 600, 600};
 
 // A half read: its badge, band and sequence; the sides its recording sends.
 struct Metade {
@@ -67,6 +71,16 @@ class MaComportadaTest : public GravacaoTest {
   protected:
     void SetUp() override {
         GravacaoTest::SetUp();
+        escreverConf(
+            QStringLiteral("[rastreabilidade]\nconexao_ms = %1\nleitura_ms = %2\ntotal_ms = %3\n"
+                           "graduacao_conexao_ms = %4\ngraduacao_leitura_ms = %5\ngraduacao_total_ms = %6\n")
+                .arg(kPrazosClassico.conexaoMs)
+                .arg(kPrazosClassico.leituraMs)
+                .arg(kPrazosClassico.totalMs)
+                .arg(kPrazosGraduacao.conexaoMs)
+                .arg(kPrazosGraduacao.leituraMs)
+                .arg(kPrazosGraduacao.totalMs)
+                .toUtf8());
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
         sim_.iniciar();
         const QString base = QString::fromStdString(sim_.urlBase());
@@ -193,19 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Falha{"Fora", {}, true, 3, "Autenticação falhou: Socket Error - Servidor não Localizado", 0},
         Falha{"Recusa500Error", comCorpo(500, R"({"error":"Falha interna"})"), false, 3, "Falha interna", 0},
-        Falha{"Recusa500Message", comCorpo(500, R"({"message":"Em manutenção"})"), false, 3, "Em manutenção", 0},
+        Falha{"Recusa500Message", comCorpo(500, R"({"message":"Em manutenção"})"), false, 3, "Em manutenção",
+              0},
         Falha{"Recusa500Code", comCorpo(500, R"({"code":"E42"})"), false, 3, "E42", 0},
         Falha{"Recusa500Texto", comCorpo(500, "Internal Server Error", "text/plain"), false, 3,
               "Internal Server Error", 0},
         Falha{"Recusa500Vazia", comCorpo(500, ""), false, 3, "", 0},
         Falha{"Recusa500SuccessFalse", comCorpo(500, R"({"success":false,"msg":"Recusado"})"), false, 3,
               R"({"success":false,"msg":"Recusado"})", 0},
-        Falha{"Lenta", Roteiro::lento(2500), false, 3, "Read timed out.", ClienteHttpClassico::kTempoLeituraMs},
+        Falha{"Lenta", Roteiro::lento(1500), false, 3, "Read timed out.", kPrazosClassico.leituraMs},
         Falha{"FechaNoMeio", Roteiro::fechar(), false, 3, nullptr, 0},
         // 200 with a page that is not JSON: an answer, logged once as a failure.
         Falha{"Lixo", Roteiro::naoJson(), false, 1, kHtml, 0},
-        // One byte every 0.5 s: the read time-out never fires, the total does.
-        Falha{"Gotejando", Roteiro::gotejar(500), false, 3, "Read timed out.", ClienteHttpClassico::kTempoTotalMs}),
+        // One byte every 0.1 s: the read time-out never fires, the total does.
+        Falha{"Gotejando", Roteiro::gotejar(100), false, 3, "Read timed out.", kPrazosClassico.totalMs}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // ---- the grading query after each load
@@ -249,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         Falha{"Fora", {}, true, 3, nullptr, 0},
         Falha{"Recusa500", comCorpo(500, R"({"message":"Em manutenção"})"), false, 3,
               "O Serviço (api/v1/carcass-grading/sequential) falhou. Código: 500 Mensagem: Em manutenção", 0},
-        // Past both the 5 s silence and the 5 s total.
-        Falha{"Lenta", Roteiro::lento(7000), false, 3, "Read timed out.", ClienteRest::kTempoTotalMs},
+        // Past both the silence and the total.
+        Falha{"Lenta", Roteiro::lento(1500), false, 3, "Read timed out.", kPrazosGraduacao.totalMs},
         Falha{"FechaNoMeio", Roteiro::fechar(), false, 3, nullptr, 0},
-        Falha{"Gotejando", Roteiro::gotejar(500), false, 3, "Read timed out.", ClienteRest::kTempoTotalMs}),
+        Falha{"Gotejando", Roteiro::gotejar(100), false, 3, "Read timed out.", kPrazosGraduacao.totalMs}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 }  // namespace
