@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The compiler cache shared by every clone of the repository, sourced (bash) by the scripts that
 # build, from the clone's root (they cd there first).
 #
