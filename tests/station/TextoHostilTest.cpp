@@ -64,10 +64,11 @@ TEST_F(TextoHostilTest, ABadgeTypedToBreakOutLoadsOnlyWhatItsDigitsNameAndWrites
         EXPECT_EQ(retrato(), antes);
         EXPECT_EQ(registros(), registrosAntes);
         data::ClientDataSet& r = t.dados().cds_Registro;
-        if (r.isActive() && !r.isEmpty())
+        if (r.isActive() && !r.isEmpty()) {
             EXPECT_TRUE(QString::fromUtf8(cracha).startsWith(QStringLiteral("%1").arg(
                 100 + r.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asInteger(), 4, 10, QLatin1Char('0'))))
                 << r.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asInteger();
+        }
         fecharTela();
     }
 }
