@@ -15,18 +15,15 @@ namespace korva::station {
 
 namespace {
 
-// The weighings of the lot that no record has taken, oldest first, from scales of this
-// workstation's DIF group, not weighed at the DIF places. Under per-band classification a
-// weighing stays free for band B until a record has classified its band B. No row lock: the
-// scale writes these rows too, and its writes must not make a weighing look taken.
-#define KORVA_PESAGEM_LIVRE                                                                       \
-    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"                               \
-    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"                     \
-    "                      AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0))\n" \
-    "                      AND (CAST(:POR_BANDA AS integer) <> 1\n"                               \
-    "                           OR (CAST(:BANDA AS varchar) = 'B'\n"                              \
-    "                               AND COALESCE(R.CLASSIFICADO_BANDA_B, 0) = 1)\n"               \
-    "                           OR CAST(:BANDA AS varchar) = 'A'))\n"
+// The weighings of the lot that no record holds, oldest first, from scales of this workstation's
+// DIF group, not weighed at the DIF places. A weighing is one carcass, as a record is: a record
+// whose other half already took a weighing keeps it, and no other record's half takes it (one
+// weighing never pairs the halves of two carcasses). No row lock: the scale writes these rows
+// too, and its writes must not make a weighing look taken.
+#define KORVA_PESAGEM_LIVRE                                                                      \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"                             \
+    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"                   \
+    "                      AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0)))\n"
 
 const char* const kSqlCandidatas =
     "SELECT C.ID_CARCACA_PESAGEM\n"
@@ -147,8 +144,6 @@ void Pesagem::descartar(const QString& texto) {
 void Pesagem::parametrosLivre(data::Query& q) {
     q.param(QStringLiteral("ID_REGISTRO_ABATE"))
         .setValue(ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
-    q.param(QStringLiteral("POR_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
-    q.param(QStringLiteral("BANDA")).setText(ctx_.estado.vBanda);
     q.param(QStringLiteral("CODIGO_EMPRESA")).setInteger(ctx_.empresa());
 }
 
@@ -156,21 +151,28 @@ void Pesagem::vincular() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     const EstadoTela& e = ctx_.estado;
     classificacaoPesagem_ = 0;
-    data::Query candidatas(ctx_.conexao);
-    candidatas.setSql(QString::fromLatin1(kSqlCandidatas));
-    parametrosLivre(candidatas);
-    candidatas.param(QStringLiteral("ID_LOTE_ABATE"))
-        .setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
-    candidatas.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
-    candidatas.open();
+    // The record's own weighing, taken by its other half, or else the lot's free ones.
+    QVariantList candidatas;
+    const QVariant propria = r.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
+    if (ouZero(propria) != 0) {
+        candidatas << propria;
+    } else {
+        data::Query livres(ctx_.conexao);
+        livres.setSql(QString::fromLatin1(kSqlCandidatas));
+        parametrosLivre(livres);
+        livres.param(QStringLiteral("ID_LOTE_ABATE")).setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+        livres.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
+        livres.open();
+        for (livres.first(); !livres.eof(); livres.next())
+            candidatas << livres.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
+    }
 
     // The oldest weighing no other run claimed and no record took.
     data::Query q(ctx_.conexao);
     q.setSql(QString::fromLatin1(kSqlPesagem));
     parametrosLivre(q);
     bool achou = false;
-    for (candidatas.first(); !candidatas.eof() && !achou; candidatas.next()) {
-        const QVariant id = candidatas.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
+    for (const QVariant& id : candidatas) {
         // Not claimed: another classification run is linking it.
         const bool reivindicada =
             ctx_.conexao
@@ -178,6 +180,8 @@ void Pesagem::vincular() {
                 .rows[0][0]
                 .toBool();
         achou = reivindicada && lerPesagem(q, id) && q.fieldByName(QStringLiteral("TOMADA")).asInteger() == 0;
+        if (achou)
+            break;
     }
     if (!achou) {
         if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)

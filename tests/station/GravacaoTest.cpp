@@ -508,6 +508,23 @@ INSTANTIATE_TEST_SUITE_P(
                        7}),
     [](const ::testing::TestParamInfo<PesagemOcupada>& caso) { return std::string(caso.param.nome); });
 
+// A weighing is one carcass: band B of 24, read before its band A, does not take weighing 7, whose
+// band A is 23's (its band B still free); 23's band B keeps 23's weighing.
+TEST_F(GravacaoTest, AWeighingNeverPairsTheHalvesOfTwoCarcasses) {
+    exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
+    exec("UPDATE korva_pec.carcaca_pesagem SET peso2 = 120 WHERE id_carcaca_pesagem = 8");
+    TF_ClassificacaoFinal& t = abrir();
+    for (const char* meia : {"0123A", "0124B", "0123B", "0124A"}) {
+        SCOPED_TRACE(meia);
+        const QString m = QLatin1String(meia);
+        gravar(t, codigo(m.left(4), 0, m.right(1)));
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    }
+    EXPECT_EQ(registro(23, "id_carcaca_pesagem").toInt(), 7);
+    EXPECT_EQ(registro(24, "id_carcaca_pesagem").toInt(), 8);
+    EXPECT_EQ(contar("korva_pec.registro_abate WHERE id_carcaca_pesagem IN (7, 8)"), 2);
+}
+
 // A reader that drops the badge's leading zero types 11 characters: the field takes the zero back,
 // and the recording records the reading that loaded the record, whichever way it is started.
 class ZeroPerdidoTest : public GravacaoTest, public ::testing::WithParamInterface<Entrada> {};
