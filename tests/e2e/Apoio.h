@@ -14,6 +14,8 @@
 #include "data/Connection.h"
 #include "data/SqlQuoting.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -67,6 +69,17 @@ inline QStringList mensagensDoHost(const QString& stderrHost) {
 // "LeakSanitizer has encountered a fatal error": a fault of the tool's stop-the-world tracer under
 // load, with no leak or finding reported); that one is taken as a clean exit and said on stderr.
 // A leak report, an AddressSanitizer or UndefinedBehaviorSanitizer finding still fails.
+// The host ended (after the command code that closes it) within the time limit; otherwise it is
+// killed, and the failure carries what it printed.
+inline ::testing::AssertionResult hostTerminou(QProcess& host, const std::function<QString()>& saida) {
+    if (host.waitForFinished(kPrazoMs))
+        return ::testing::AssertionSuccess();
+    host.kill();
+    host.waitForFinished(5000);
+    return ::testing::AssertionFailure() << "korva-host não terminou após XALTS; saída:\n"
+                                         << saida().toStdString();
+}
+
 inline int saidaDoHost(const QProcess& host, const QString& stderrHost) {
     const int status = host.exitCode();
     const bool falhaDaFerramenta =

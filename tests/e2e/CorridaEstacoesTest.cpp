@@ -390,10 +390,9 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
         ASSERT_NO_FATAL_FAILURE(ler(*e, "XALTS\n"));
     for (auto& e : estacoes_) {
         SCOPED_TRACE(e->nome.toStdString());
-        if (!e->host.waitForFinished(kPrazoMs)) {
-            e->host.kill();
-            e->host.waitForFinished(5000);
-            ADD_FAILURE() << "korva-host não terminou após XALTS; saída:\n" << e->stderrHost().toStdString();
+        const ::testing::AssertionResult terminou = hostTerminou(e->host, [&] { return e->stderrHost(); });
+        if (!terminou) {
+            ADD_FAILURE() << terminou.message();
             continue;
         }
         EXPECT_EQ(e->host.exitStatus(), QProcess::NormalExit);

@@ -526,11 +526,7 @@ TEST_F(EstacaoPontaAPonta, ClassifiesPrintsAndReportsWhatTheReaderSendsUntilXALT
     // keeps only digits, A and B ("A" here): a letter first makes it a command, and the packet as
     // read goes to the command codes.
     ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
-    if (!host_.waitForFinished(kPrazoMs)) {
-        host_.kill();
-        host_.waitForFinished(5000);
-        FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
-    }
+    ASSERT_TRUE(hostTerminou(host_, [&] { return stderrHost(); }));
     EXPECT_EQ(host_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
     linha_.closeWriteChannel();
@@ -597,11 +593,7 @@ TEST_P(RespostasDoOperador, TheReversalsQuestionIsAnsweredAsTheFileSays) {
     EXPECT_TRUE(stderrHost().contains(pergunta)) << stderrHost().toStdString();
     // The line goes on after the answer: the command code that closes.
     ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
-    if (!host_.waitForFinished(kPrazoMs)) {
-        host_.kill();
-        host_.waitForFinished(5000);
-        FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
-    }
+    ASSERT_TRUE(hostTerminou(host_, [&] { return stderrHost(); }));
     EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
     EXPECT_EQ(mensagens(), QStringList{pergunta});
     // "OK" undoes the last classification the station offers, "Cancelar" nothing.

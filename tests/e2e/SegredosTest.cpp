@@ -382,11 +382,7 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
     loginRecusado();
 
     ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
-    if (!host_.waitForFinished(kPrazoMs)) {
-        host_.kill();
-        host_.waitForFinished(5000);
-        FAIL() << "korva-host não terminou após XALTS; saída:\n" << stderrHost().toStdString();
-    }
+    ASSERT_TRUE(hostTerminou(host_, [&] { return stderrHost(); }));
     EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
     EXPECT_EQ(registro(11, "classificado_banda_b"), 1);
     EXPECT_EQ(registro(12, "classificado"), 1);

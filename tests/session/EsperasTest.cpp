@@ -17,18 +17,20 @@
 #include <string>
 
 namespace korva::station {
-namespace {
 
-using traceability::ClienteHttpClassico;
-using traceability::ClienteRest;
-using traceability::PrazosHttp;
-
+// How a failing expectation prints the waits (found next to the type).
 void PrintTo(const Esperas& e, std::ostream* os) {
     *os << "aviso " << e.avisoMs << ", outra estação " << e.outraEstacaoMs << ", etiqueta em branco "
         << e.etiquetaBrancoMs << ", rastreabilidade " << e.rastreabilidade.conexaoMs << '/'
         << e.rastreabilidade.leituraMs << '/' << e.rastreabilidade.totalMs << ", graduação "
         << e.graduacao.conexaoMs << '/' << e.graduacao.leituraMs << '/' << e.graduacao.totalMs;
 }
+
+namespace {
+
+using traceability::ClienteHttpClassico;
+using traceability::ClienteRest;
+using traceability::PrazosHttp;
 
 // Today's values: what the station waits with when nothing is set.
 TEST(Esperas, TheDefaultsAreTodaysValues) {

@@ -309,10 +309,12 @@ class SemRespostaTest : public EtiquetasTest, public ::testing::WithParamInterfa
 // meets the same printer the same way, and prints the carcass once the printer is back.
 TEST_P(SemRespostaTest, TheRecordingStandsAndTheLastLabelPrintsOnceThePrinterIsBack) {
     const SemResposta& caso = GetParam();
-    if (caso.leitor)
+    if (caso.leitor) {
         ASSERT_TRUE(impressora_.abrirLeitura());
-    if (caso.bufferCheio)
+    }
+    if (caso.bufferCheio) {
         ASSERT_TRUE(impressora_.encherBuffer());
+    }
     // Band A's labels not registered yet, so whether this print registers shows.
     exec("UPDATE korva_pec.registro_abate SET imprimiu = NULL WHERE data_abate = current_date AND sequencia_abate = 11");
     const QStringList semResposta{QStringLiteral(
