@@ -390,9 +390,9 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
         ASSERT_NO_FATAL_FAILURE(ler(*e, "XALTS\n"));
     for (auto& e : estacoes_) {
         SCOPED_TRACE(e->nome.toStdString());
-        const ::testing::AssertionResult terminou = hostTerminou(e->host, [&] { return e->stderrHost(); });
-        if (!terminou) {
-            ADD_FAILURE() << terminou.message();
+        const ::testing::AssertionResult fechou = hostTerminou(e->host, [&] { return e->stderrHost(); });
+        if (!fechou) {
+            ADD_FAILURE() << fechou.message();
             continue;
         }
         EXPECT_EQ(e->host.exitStatus(), QProcess::NormalExit);
