@@ -54,21 +54,19 @@ void ContextoEstacao::avisoQuebrado(const QString& texto) {
 }
 
 void ContextoEstacao::avisoGrande(const QString& texto, int tamanhoFonte) {
-    if (retidas_) {
-        retidas_->push_back([this, texto, tamanhoFonte] { avisoGrande(texto, tamanhoFonte); });
-        return;
-    }
-    forms::TF_Mensagem7 box(&janela);
-    box.PlayerErro = mensagens.som;
-    box.Panel1->hide();
-    box.lblMensagem->setFixedHeight(104);
-    box.lblMensagem->show();
-    QFont f = box.lblMensagem->font();
-    f.setPointSize(tamanhoFonte);
-    box.lblMensagem->setFont(f);
-    box.lblMensagem->setText(texto);
-    mensagens.Timer2().start();
-    mensagens.exibir(box);
+    mostrarOuReter([this, texto, tamanhoFonte] {
+        forms::TF_Mensagem7 box(&janela);
+        box.PlayerErro = mensagens.som;
+        box.Panel1->hide();
+        box.lblMensagem->setFixedHeight(104);
+        box.lblMensagem->show();
+        QFont f = box.lblMensagem->font();
+        f.setPointSize(tamanhoFonte);
+        box.lblMensagem->setFont(f);
+        box.lblMensagem->setText(texto);
+        mensagens.Timer2().start();
+        mensagens.exibir(box);
+    });
 }
 
 void ContextoEstacao::focar(QWidget* controle) {

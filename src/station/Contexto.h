@@ -180,13 +180,10 @@ struct ContextoEstacao {
     // Focus the control when it can take the focus (visible and enabled).
     static void focar(QWidget* controle);
 
-    // Messages held back while the recording's transaction is open: no box may wait for the
-    // operator while the run holds its locks.
-    bool retendoMensagens() const { return retidas_ != nullptr; }
-
   private:
     friend class MensagensRetidas;
-    // Shows the message now, or keeps it for later while messages are held.
+    // Shows the message now, or keeps it for later while messages are held (the recording's
+    // transaction is open: no box may wait for the operator while the run holds its locks).
     void mostrarOuReter(std::function<void()> mostrar);
 
     std::vector<std::function<void()>>* retidas_ = nullptr;
