@@ -35,9 +35,10 @@ BENCHMARK(BM_CompileNamedParams);
 
 void BM_OpenRows(benchmark::State& state) {
     Query q(connection());
-    q.setSql(QStringLiteral("SELECT g AS id, g::numeric(8,0) AS n, 'badge ' || g AS t, "
-                            "timestamp '2026-12-15' + g * interval '1 second' AS quando "
-                            "FROM generate_series(1, :N) g"));
+    q.setSql(
+        QStringLiteral("SELECT g AS id, g::numeric(8,0) AS n, 'badge ' || g AS t, "
+                       "timestamp '2026-12-15' + g * interval '1 second' AS quando "
+                       "FROM generate_series(1, :N) g"));
     q.param(QStringLiteral("N")).setInteger(state.range(0));
     for (auto _ : state) {
         q.open();
@@ -49,12 +50,14 @@ BENCHMARK(BM_OpenRows)->Arg(1)->Arg(100)->Arg(1000);
 
 void BM_CachedUpdateOfOneRecord(benchmark::State& state) {
     Connection& c = connection();
-    const QVariant id = c.execute(QStringLiteral("SELECT min(id_registro_abate) FROM korva_pec.registro_abate"))
-                            .rows.at(0)
-                            .at(0);
+    const QVariant id =
+        c.execute(QStringLiteral("SELECT min(id_registro_abate) FROM korva_pec.registro_abate"))
+            .rows.at(0)
+            .at(0);
     ClientDataSet cds(c);
-    cds.setCommandText(QStringLiteral("SELECT id_registro_abate, ultimo_ponto_atualizado "
-                                      "FROM korva_pec.registro_abate WHERE id_registro_abate = :ID"));
+    cds.setCommandText(
+        QStringLiteral("SELECT id_registro_abate, ultimo_ponto_atualizado "
+                       "FROM korva_pec.registro_abate WHERE id_registro_abate = :ID"));
     cds.param(QStringLiteral("ID")).setValue(id);
     cds.setUpdateMode(UpdateMode::WhereKeyOnly);
     cds.setProviderFlags(QStringLiteral("id_registro_abate"), {true, true, true});

@@ -21,8 +21,9 @@ PGresult* __real_PQexecParams(PGconn* conn, const char* command, int nParams, co
                               const int* paramFormats, int resultFormat);
 PGresult* __real_PQprepare(PGconn* conn, const char* stmtName, const char* query, int nParams,
                            const Oid* paramTypes);
-PGresult* __real_PQexecPrepared(PGconn* conn, const char* stmtName, int nParams, const char* const* paramValues,
-                                const int* paramLengths, const int* paramFormats, int resultFormat);
+PGresult* __real_PQexecPrepared(PGconn* conn, const char* stmtName, int nParams,
+                                const char* const* paramValues, const int* paramLengths,
+                                const int* paramFormats, int resultFormat);
 PQnoticeProcessor __real_PQsetNoticeProcessor(PGconn* conn, PQnoticeProcessor proc, void* arg);
 }
 
@@ -84,8 +85,8 @@ extern "C" PGresult* __wrap_PQexecParams(PGconn* conn, const char* command, int 
                                          const Oid* paramTypes, const char* const* paramValues,
                                          const int* paramLengths, const int* paramFormats, int resultFormat) {
     return medir(command, nParams, paramTypes, paramValues, true, [&] {
-        return __real_PQexecParams(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats,
-                                   resultFormat);
+        return __real_PQexecParams(conn, command, nParams, paramTypes, paramValues, paramLengths,
+                                   paramFormats, resultFormat);
     });
 }
 
@@ -112,10 +113,11 @@ extern "C" PGresult* __wrap_PQexecPrepared(PGconn* conn, const char* stmtName, i
         if (const auto it = preparados.find({conn, stmtName}); it != preparados.end())
             p = it->second;
     }
-    return medir(p.texto.c_str(), nParams, p.tipos.empty() ? nullptr : p.tipos.data(), paramValues, true, [&] {
-        return __real_PQexecPrepared(conn, stmtName, nParams, paramValues, paramLengths, paramFormats,
-                                     resultFormat);
-    });
+    return medir(p.texto.c_str(), nParams, p.tipos.empty() ? nullptr : p.tipos.data(), paramValues, true,
+                 [&] {
+                     return __real_PQexecPrepared(conn, stmtName, nParams, paramValues, paramLengths,
+                                                  paramFormats, resultFormat);
+                 });
 }
 
 extern "C" PQnoticeProcessor __wrap_PQsetNoticeProcessor(PGconn* conn, PQnoticeProcessor proc, void* arg) {

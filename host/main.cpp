@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Abre a estação de classificação final."));
     parser.addHelpOption();
     const QString moduleDefault = defaultModulePath();
-    parser.addOption({QStringLiteral("module"), QStringLiteral("Caminho do módulo (padrão: %1).").arg(moduleDefault),
+    parser.addOption({QStringLiteral("module"),
+                      QStringLiteral("Caminho do módulo (padrão: %1).").arg(moduleDefault),
                       QStringLiteral("path"), moduleDefault});
     parser.addOption({QStringLiteral("settings"),
                       QStringLiteral("Arquivo com o texto de conexão (\"-\" para a entrada padrão)."),

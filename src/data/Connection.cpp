@@ -3,8 +3,8 @@
 #include "DatabaseError.h"
 #include "NamedParams.h"
 
-#include <QHash>
 #include <libpq-fe.h>
+#include <QHash>
 
 namespace korva::data {
 
@@ -219,12 +219,15 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     };
-    auto sqlState = [](const ResultPtr& r) { return r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr; };
+    auto sqlState = [](const ResultPtr& r) {
+        return r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+    };
 
     ResultPtr res;
     if (count > 0) {
         QByteArray key = text;
-        key.append('\0').append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(unsigned)));
+        key.append('\0').append(reinterpret_cast<const char*>(types.data()),
+                                qsizetype(types.size() * sizeof(unsigned)));
         auto found = handle_->prepared.find(key);
         if (found == handle_->prepared.end() && size_t(handle_->prepared.size()) < kMaxPreparados) {
             const QByteArray name = "korva_" + QByteArray::number(++handle_->preparedCount);
@@ -246,7 +249,8 @@ ResultSet Connection::execute(const QString& sql, const ParamList& params) {
         }
     }
     if (!res)
-        res.reset(PQexecParams(conn, text.constData(), count, types.data(), values.data(), nullptr, nullptr, 0));
+        res.reset(
+            PQexecParams(conn, text.constData(), count, types.data(), values.data(), nullptr, nullptr, 0));
     if (!ok(res)) {
         const char* state = sqlState(res);
         const char* primary = res ? PQresultErrorField(res.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -11,8 +11,9 @@
 namespace korva::forms {
 
 QString caminhoPadraoSomErro() {
-    return session::caminhoDaEstacao("KORVA_SOM_ERRO", u"sons", u"erro",
-                                     session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Erro.wav"));
+    return session::caminhoDaEstacao(
+        "KORVA_SOM_ERRO", u"sons", u"erro",
+        session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Erro.wav"));
 }
 
 bool ehArquivoWav(const QString& arquivo) {

@@ -95,19 +95,20 @@ bool TImprimeEtqClass::imprimirNovoLayout(BarraProgresso* pGauge, data::Query& p
 void TImprimeEtqClass::montarCampos(data::Connection& connection, int layout, data::Query& layoutAberto,
                                     QString& tempSql) {
     data::Query campos(connection);
-    campos.sql() << "SELECT R.ORDEM ORDEM_REGISTRO"
-                 << "      ,L.ID_LAYOUT_EXP_CAMPO"
-                 << "      ,L.ID_LAYOUT_EXP_REGISTRO"
-                 << "      ,L.ORDEM"
-                 << "      ,L.TIPO"
-                 << "      ,L.FORMATO"
-                 << "      ,L.TAMANHO"
-                 << "      ,L.CONTEUDO"
-                 << "      ,L.NOME"
-                 << "  FROM KORVA_VEN.LAYOUT_EXP_CAMPO L"
-                 << "  JOIN KORVA_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = L.ID_LAYOUT_EXP_REGISTRO"
-                 << " WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"
-                 << " ORDER BY R.ORDEM, L.ORDEM";
+    campos.sql()
+        << "SELECT R.ORDEM ORDEM_REGISTRO"
+        << "      ,L.ID_LAYOUT_EXP_CAMPO"
+        << "      ,L.ID_LAYOUT_EXP_REGISTRO"
+        << "      ,L.ORDEM"
+        << "      ,L.TIPO"
+        << "      ,L.FORMATO"
+        << "      ,L.TAMANHO"
+        << "      ,L.CONTEUDO"
+        << "      ,L.NOME"
+        << "  FROM KORVA_VEN.LAYOUT_EXP_CAMPO L"
+        << "  JOIN KORVA_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = L.ID_LAYOUT_EXP_REGISTRO"
+        << " WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"
+        << " ORDER BY R.ORDEM, L.ORDEM";
     campos.param(QStringLiteral("ID_LAYOUT_EXP")).setInteger(layout);
     campos.open();
     for (campos.first(); !campos.eof(); campos.next()) {

@@ -28,7 +28,8 @@ MapaPortas MapaPortas::doArquivo(const QString& caminho) {
 }
 
 MapaPortas MapaPortas::daEstacao() {
-    return daEstacao(session::ConfiguracaoLocal::pastaDoSistema(), session::ConfiguracaoLocal::pastaDoUsuario());
+    return daEstacao(session::ConfiguracaoLocal::pastaDoSistema(),
+                     session::ConfiguracaoLocal::pastaDoUsuario());
 }
 
 MapaPortas MapaPortas::daEstacao(const QString& pastaDoSistema, const QString& pastaDoUsuario) {

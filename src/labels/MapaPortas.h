@@ -1,9 +1,10 @@
 #pragma once
 // Where a printer or reader port name leads on this workstation.
 //
-// The map ("LPT1" -> /dev/usb/lp0, "COM1" -> /dev/ttyUSB0) comes from portas.ini files (one "NAME=path" a line) and from the [portas] section of korva.conf
-// (see session/ConfiguracaoLocal.h), which has the same lines. Names are matched without regard to
-// case, "#" and ";" start comments (whole lines, or after a value and a blank) and portas.ini's
+// The map ("LPT1" -> /dev/usb/lp0, "COM1" -> /dev/ttyUSB0) comes from portas.ini files (one "NAME=path" a
+// line) and from the [portas] section of korva.conf (see session/ConfiguracaoLocal.h), which has the same
+// lines. Names are matched without regard to case, "#" and ";" start comments (whole lines, or after a value
+// and a blank) and portas.ini's
 // "[section]" lines are ignored. Names no file maps follow the defaults: LPTn is /dev/usb/lp(n-1),
 // COMn is /dev/ttyS(n-1), PRN is whatever LPT1 is; any other text is itself the device or file name.
 // TSPRN is not a device: it is the CUPS default destination (see CanalPorta).

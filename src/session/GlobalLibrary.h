@@ -45,7 +45,7 @@ class TGlobal_Library : public QObject {
 
     std::optional<QString> defaultCompany_;
     std::optional<double> empresaDefinida_;  // by SetEmpresa, after connecting
-    QString rolePassword_;  // never logged or shown
+    QString rolePassword_;                   // never logged or shown
 };
 
 // Makes the company current for the database session (the host's SetEmpresa).

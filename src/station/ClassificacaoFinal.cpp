@@ -18,10 +18,10 @@
 #include "Rastreabilidade.h"
 #include "Regras.h"
 #include "forms/ControleMensagem.h"
-#include "forms/Mensagem7.h"
 #include "forms/DBComboBox.h"
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
+#include "forms/Mensagem7.h"
 #include "forms/Protegido.h"
 #include "session/GlobalLibrary.h"
 
@@ -92,7 +92,8 @@ void TF_ClassificacaoFinal::ligarListas() {
     DBLookupComboBox1->setLista(d.cds_Especie, QStringLiteral("ID_ESPECIE_GADO"), descricao);
     DBLookupComboBox2->setLista(d.cds_Tipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"), descricao);
     DBLookupComboBox3->setLista(d.cds_Qualidade, QStringLiteral("ID_QUALIDADE_CARCACA"), descricao);
-    DBLookupComboBox4->setLista(d.cds_TipificacaoCarcaca, QStringLiteral("ID_TIPIFICACAO_CARCACA"), descricao);
+    DBLookupComboBox4->setLista(d.cds_TipificacaoCarcaca, QStringLiteral("ID_TIPIFICACAO_CARCACA"),
+                                descricao);
     DBLookupComboBox5->setLista(d.cds_Endereco, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), descricao);
     cmbIdade->setLista(d.cds_Idade, QStringLiteral("ID_IDADE"), descricao);
     DBEditEspecie->setCampo(d.cds_Especie, descricao);
@@ -136,7 +137,8 @@ void TF_ClassificacaoFinal::ligarEventos() {
             protegido(this, [this](int) { ocorrencias_->cmbBandaPropertiesCloseUp(); }));
     // The age field left, as the address field: the chamber panel follows the address list.
     for (forms::DBEdit* campo : {DBEditEnderecamento, edtIdade})
-        connect(qApp, &QApplication::focusChanged, campo, protegido(this, [this, campo](QWidget* antes, QWidget*) {
+        connect(qApp, &QApplication::focusChanged, campo,
+                protegido(this, [this, campo](QWidget* antes, QWidget*) {
                     if (antes == campo)
                         enderecamento_->reabrirCamaraAtual();
                 }));

@@ -21,7 +21,8 @@ namespace korva::station {
 namespace {
 
 const char* const kSqlPesquisa =
-    "SELECT ID_LAYOUT_EXP AS \"Código\", DESCRICAO AS \"Descrição\" FROM Korva_Ven.LAYOUT_EXP WHERE ATIVO = 1";
+    "SELECT ID_LAYOUT_EXP AS \"Código\", DESCRICAO AS \"Descrição\" FROM Korva_Ven.LAYOUT_EXP WHERE ATIVO = "
+    "1";
 
 const char* const kSqlLayout =
     "SELECT l.descricao, l.ativo FROM korva_ven.layout_exp l\n"
@@ -77,7 +78,8 @@ TF_ClassificacaoFinalLayout::TF_ClassificacaoFinalLayout(data::Connection& conex
 
     connect(btnPesquisa, &QToolButton::clicked, this, forms::protegido(this, [this] { pesquisar(); }));
     connect(B_OK, &QToolButton::clicked, this, forms::protegido(this, [this] { B_OKClick(); }));
-    connect(edtLayout, &QLineEdit::editingFinished, this, forms::protegido(this, [this] { conferirLayout(); }));
+    connect(edtLayout, &QLineEdit::editingFinished, this,
+            forms::protegido(this, [this] { conferirLayout(); }));
 }
 
 void TF_ClassificacaoFinalLayout::adicionarPorta(const QString& porta) {
@@ -102,7 +104,8 @@ bool TF_ClassificacaoFinalLayout::conferirLayout() {
     q.open();
     QString erro;
     if (q.isEmpty())
-        erro = QStringLiteral("Layout (") + edtLayout->text() + QStringLiteral(") inexistente! Por favor, verifique!");
+        erro = QStringLiteral("Layout (") + edtLayout->text() +
+               QStringLiteral(") inexistente! Por favor, verifique!");
     else if (q.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
         erro = QStringLiteral("O Layout (") + QString::number(layout()) +
                QStringLiteral(") encontra-se inativo! Por favor, verifique! ");
@@ -118,7 +121,8 @@ bool TF_ClassificacaoFinalLayout::conferirLayout() {
 
 void TF_ClassificacaoFinalLayout::pesquisar() {
     search::TF_PesquisaGlobal7 pesquisa(conexao_, this);
-    const QVariant escolhido = pesquisa.Open(QString::fromUtf8(kSqlPesquisa), 1, 2, 1, search::pgStyle::pgWordSearch);
+    const QVariant escolhido =
+        pesquisa.Open(QString::fromUtf8(kSqlPesquisa), 1, 2, 1, search::pgStyle::pgWordSearch);
     if (escolhido.isNull())
         return;
     edtLayout->setText(escolhido.toString());
@@ -135,8 +139,8 @@ bool TF_ClassificacaoFinalLayout::FormKeyDown(QKeyEvent* event) {
 
 void TF_ClassificacaoFinalLayout::B_OKClick() {
     if (cmbPorta->isVisible() && cmbPorta->currentIndex() < 0) {
-        labels::mostrarAdvertencia(QStringLiteral("É necessário informar a porta onde será realizada a impressão."),
-                                   this);
+        labels::mostrarAdvertencia(
+            QStringLiteral("É necessário informar a porta onde será realizada a impressão."), this);
         return;
     }
     accept();

@@ -22,13 +22,13 @@ class TF_ClassificacaoFinalLayout : public forms::TCF_Single_Form7 {
   public:
     explicit TF_ClassificacaoFinalLayout(data::Connection& conexao, QWidget* parent = nullptr);
 
-    QLineEdit* edtLayout;     // "LayOut", a whole number
+    QLineEdit* edtLayout;      // "LayOut", a whole number
     QToolButton* btnPesquisa;  // the search beside it
-    QLabel* lblDescricao;     // the layout's description ("- " at first)
-    QSpinBox* edtQtde;        // "Qtd. Etiquetas", 0 to 100, 2 at first
+    QLabel* lblDescricao;      // the layout's description ("- " at first)
+    QSpinBox* edtQtde;         // "Qtd. Etiquetas", 0 to 100, 2 at first
     QLabel* lblPorta;
-    QComboBox* cmbPorta;      // shown only when it has entries
-    QToolButton* B_OK;        // "&OK"
+    QComboBox* cmbPorta;  // shown only when it has entries
+    QToolButton* B_OK;    // "&OK"
 
     // Adds a port to the list (and shows it).
     void adicionarPorta(const QString& porta);

@@ -31,8 +31,8 @@ const char* const kSqlCracha =
 
 }  // namespace
 
-TF_ClassificacaoFinalSegundaVia::TF_ClassificacaoFinalSegundaVia(data::Connection& conexao, const QDate& dataAbate,
-                                                                 QWidget* parent)
+TF_ClassificacaoFinalSegundaVia::TF_ClassificacaoFinalSegundaVia(data::Connection& conexao,
+                                                                 const QDate& dataAbate, QWidget* parent)
     : TCF_Single_Form7(parent), conexao_(conexao), dataAbate_(dataAbate) {
     setObjectName(QStringLiteral("F_ClassificacaoFinalSegundaVia"));
     setWindowTitle(QStringLiteral("Classificação Final Segunda Via"));
@@ -98,8 +98,8 @@ void TF_ClassificacaoFinalSegundaVia::B_ImprimeClick() {
         reject();
         return;
     }
-    const QString textoData = codigo.mid(4, 2) + QLatin1Char('/') + codigo.mid(6, 2) + QLatin1Char('/') +
-                              codigo.mid(8, 4);
+    const QString textoData =
+        codigo.mid(4, 2) + QLatin1Char('/') + codigo.mid(6, 2) + QLatin1Char('/') + codigo.mid(8, 4);
     const QDate dataEtiqueta = QDate::fromString(textoData, QStringLiteral("dd/MM/yyyy"));
     if (!dataEtiqueta.isValid()) {
         labels::mostrarAdvertencia(QStringLiteral("Data inválida"), this);

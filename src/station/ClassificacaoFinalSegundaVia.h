@@ -24,9 +24,10 @@ class TF_ClassificacaoFinalSegundaVia : public forms::TCF_Single_Form7 {
     Q_OBJECT
 
   public:
-    TF_ClassificacaoFinalSegundaVia(data::Connection& conexao, const QDate& dataAbate, QWidget* parent = nullptr);
+    TF_ClassificacaoFinalSegundaVia(data::Connection& conexao, const QDate& dataAbate,
+                                    QWidget* parent = nullptr);
 
-    QString Form;  // the calling screen
+    QString Form;          // the calling screen
     QLineEdit* edtCracha;  // "Crachá Identificador"
     QWidget* pnlPortas;    // hidden unless the caller shows it
     GrupoImprimir* grpImprimir;

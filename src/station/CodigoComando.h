@@ -14,8 +14,8 @@
 namespace korva::station {
 
 // Positions 2-5: ALTS exit, ALTC reader configuration, ALTU last label again, ALTB blank label,
-// ALTV second copy, ALTE reversal of the last classification. Positions 2-3: F2, F4, F9, F5, F6, F7, F8. Positions 2-4: F10, F11.
-// "XF12..." and "XF1" are none of them.
+// ALTV second copy, ALTE reversal of the last classification. Positions 2-3: F2, F4, F9, F5, F6, F7, F8.
+// Positions 2-4: F10, F11. "XF12..." and "XF1" are none of them.
 enum class Comando1 { Nenhum, ALTS, ALTC, ALTU, ALTB, ALTV, ALTE, F2, F4, F9, F5, F6, F7, F8, F10, F11 };
 
 struct Fase1 {

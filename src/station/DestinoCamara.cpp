@@ -132,7 +132,7 @@ void DestinoCamara::ValidaDestinoCamara() {
     origem.setSql(QString::fromLatin1(kSqlDestinoOrigem));
     origem.param(QStringLiteral("id_destino_abate"))
         .setValue(r.fieldByName(e.vBanda == QLatin1String("B") ? QStringLiteral("PROCEDENCIA_CLASSFINAL_B")
-                                                                : QStringLiteral("PROCEDENCIA_CLASSFINAL"))
+                                                               : QStringLiteral("PROCEDENCIA_CLASSFINAL"))
                       .value());
     origem.open();
     const Destino carcaca = ler(origem);

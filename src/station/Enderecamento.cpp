@@ -62,7 +62,8 @@ const char* const kSqlCapacidade =
     "                            WHERE r.id_endereco_almoxarifado_b = e.id_endereco_almoxarifado\n"
     "                              AND r.classificado_banda_b = 1 AND r.id_carcaca_pesagem IS NULL)\n"
     "                        ELSE 0 END)::numeric\n"
-    "                     / CASE WHEN CAST(:UTILIZA_DESCLASSIFICACAO_BANDA AS integer) = 1 THEN 2 ELSE 1 END)\n"
+    "                     / CASE WHEN CAST(:UTILIZA_DESCLASSIFICACAO_BANDA AS integer) = 1 THEN 2 ELSE 1 "
+    "END)\n"
     "               ELSE 0 END::numeric AS qtde_enderecada\n"
     "          FROM korva_mat.endereco_almoxarifado e\n"
     "         WHERE e.id_endereco_almoxarifado = CAST(:ID_ENDERECO AS numeric(8,0))\n"
@@ -149,7 +150,9 @@ class FechamentoLista : public QObject {
 
 Enderecamento::Enderecamento(ContextoEstacao& ctx) : ctx_(ctx) {
     GanchosGravacao& g = ctx_.ganchos;
-    g.F_ValidaEnderecamentoBloqueado = [this](const QVariant& id) { return F_ValidaEnderecamentoBloqueado(id); };
+    g.F_ValidaEnderecamentoBloqueado = [this](const QVariant& id) {
+        return F_ValidaEnderecamentoBloqueado(id);
+    };
     g.F_ValidaCapacidadeEndereco = [this](const QVariant& id) { return F_ValidaCapacidadeEndereco(id); };
     g.F_ValidaEndereco = [this](const QVariant& especie, const QVariant& id) {
         return F_ValidaEndereco(especie, id);
@@ -210,7 +213,8 @@ bool Enderecamento::F_ValidaCapacidadeEndereco(const QVariant& idEndereco) {
     data::Query q(ctx_.conexao);
     q.setSql(QString::fromLatin1(kSqlCapacidade));
     q.param(QStringLiteral("ID_ENDERECO")).setValue(idEndereco);
-    q.param(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")).setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
+    q.param(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA"))
+        .setInteger(ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA);
     q.param(QStringLiteral("MODO_CLASSIFICACAO_FINAL")).setInteger(ctx_.parametros.MODO_CLASSIFICACAO_FINAL);
     q.open();
     if (q.isEmpty()) {
@@ -223,22 +227,24 @@ bool Enderecamento::F_ValidaCapacidadeEndereco(const QVariant& idEndereco) {
                                q.fieldByName(QStringLiteral("QTDE_ENDERECADA")).asFloat();
     const bool unico = tipo == QLatin1String("U");
     if (q.fieldByName(QStringLiteral("MODO_ARMAZENAGEM")).asString() != QLatin1String("C")) {
-        ctx_.avisoQuebrado(QStringLiteral("Não é permitido endereçar Peças em Endereços configurados\n"
-                                          " para Armazenar Pallets! Por favor, verifique!"));
+        ctx_.avisoQuebrado(
+            QStringLiteral("Não é permitido endereçar Peças em Endereços configurados\n"
+                           " para Armazenar Pallets! Por favor, verifique!"));
         return false;
     }
     if (unico && enderecadas >= 1) {
-        ctx_.avisoQuebrado(QStringLiteral("Operação não permitida! O Endereço ") + kAspas + descricao + kAspas +
-                           QStringLiteral(" é do tipo Único e já existe um Peças endereçado!"));
+        ctx_.avisoQuebrado(QStringLiteral("Operação não permitida! O Endereço ") + kAspas + descricao +
+                           kAspas + QStringLiteral(" é do tipo Único e já existe um Peças endereçado!"));
         return false;
     }
     if (unico && q.fieldByName(QStringLiteral("ALOCADO")).asInteger() == 1) {
         ctx_.aviso(QStringLiteral("Operação não permitida! Endereço já alocado!"));
         return false;
     }
-    if (tipo == QLatin1String("C") && q.fieldByName(QStringLiteral("NUMERO_POSICOES_DISPONIVEL")).asFloat() < 1) {
-        ctx_.avisoQuebrado(QStringLiteral("Operação não permitida! O Endereço ") + kAspas + descricao + kAspas +
-                           QStringLiteral(" é do tipo Coletivo com Capacidade para ") +
+    if (tipo == QLatin1String("C") &&
+        q.fieldByName(QStringLiteral("NUMERO_POSICOES_DISPONIVEL")).asFloat() < 1) {
+        ctx_.avisoQuebrado(QStringLiteral("Operação não permitida! O Endereço ") + kAspas + descricao +
+                           kAspas + QStringLiteral(" é do tipo Coletivo com Capacidade para ") +
                            q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString() +
                            QStringLiteral(" Peças, e já existem ") + QString::number(enderecadas) +
                            QStringLiteral(" Peças endereçadas!"));
@@ -271,11 +277,14 @@ bool Enderecamento::F_ValidaEndereco(const QVariant& idEspecie, const QVariant& 
     outros.open();
     if (outros.isEmpty())
         return true;
-    ctx_.avisoQuebrado(QStringLiteral("Já existem ") + outros.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() +
-                       QStringLiteral(" Peças do Produto ") + outros.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString() +
-                       QStringLiteral(" - ") + outros.fieldByName(QStringLiteral("DESCRICAO")).asString() +
-                       QStringLiteral("\n  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, "
-                                      "verifique!"));
+    ctx_.avisoQuebrado(
+        QStringLiteral("Já existem ") +
+        outros.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() +
+        QStringLiteral(" Peças do Produto ") +
+        outros.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString() + QStringLiteral(" - ") +
+        outros.fieldByName(QStringLiteral("DESCRICAO")).asString() +
+        QStringLiteral("\n  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, "
+                       "verifique!"));
     return false;
 }
 

@@ -31,8 +31,9 @@ namespace {
 const QString kEstacao = QStringLiteral("F_ClassificacaoFinal");
 
 QString semLayout() {
-    return QStringLiteral("É necessário informar o layout e quantidade de etiquetas\r a ser impressa no programa "
-                          "\"Parâmetros Compra de Gado\" !");
+    return QStringLiteral(
+        "É necessário informar o layout e quantidade de etiquetas\r a ser impressa no programa "
+        "\"Parâmetros Compra de Gado\" !");
 }
 
 // The blank label's statement must take the three parameters; they stay without values (NULL),
@@ -48,7 +49,8 @@ void vincularEmBranco(data::Query& q, int layout) {
     for (const auto& p : parametros) {
         if (!q.hasParam(QLatin1String(p.nome)))
             throw std::runtime_error((QStringLiteral("Atenção! Parametro ") + QString::fromUtf8(p.texto) +
-                                      QStringLiteral(", não localizado no Layoult ") + QString::number(layout))
+                                      QStringLiteral(", não localizado no Layoult ") +
+                                      QString::number(layout))
                                          .toStdString());
         q.param(QLatin1String(p.nome)).setNull(p.tipo);
     }
@@ -210,10 +212,11 @@ void Etiquetas::B_EtiquetaBrancoClick() {
     ControlesTela& c = ctx_.c;
     TF_ClassificacaoFinalLayout dialogo(ctx_.conexao, &ctx_.janela);
     dialogo.edtLayout->setText(QString::number(p.LAYOUT_ETIQUETA_CLASSIFICACAO));
-    dialogo.lblDescricao->setText(session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_VEN.LAYOUT_EXP"),
-                                                        QStringLiteral("DESCRICAO"), QStringLiteral("ID_LAYOUT_EXP"),
-                                                        p.LAYOUT_ETIQUETA_CLASSIFICACAO, QStringLiteral("ATIVO = 1"))
-                                      .toString());
+    dialogo.lblDescricao->setText(
+        session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_VEN.LAYOUT_EXP"),
+                              QStringLiteral("DESCRICAO"), QStringLiteral("ID_LAYOUT_EXP"),
+                              p.LAYOUT_ETIQUETA_CLASSIFICACAO, QStringLiteral("ATIVO = 1"))
+            .toString());
     const bool simultaneas = p.UTILIZA_ETIQUETAS_SIMULTANEAS == 1;
     if (simultaneas) {
         for (forms::DBComboBox* lista : {c.cmbPorta1, c.cmbPorta2}) {
@@ -248,10 +251,10 @@ void Etiquetas::imprimirEtiquetaBranco(int copias) {
     } limpa{TempSQL};
     canal.abrir(ctx_.estado.porta, labels::Codificacao::CodePage, ctx_.vImpressaoEtq->Portas);
 
-    const QString sqlLayout = session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_VEN.LAYOUT_EXP"),
-                                                    QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"), layout,
-                                                    QStringLiteral("ATIVO = 1"))
-                                  .toString();
+    const QString sqlLayout =
+        session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
+                              QStringLiteral("ID_LAYOUT_EXP"), layout, QStringLiteral("ATIVO = 1"))
+            .toString();
     data::Query q(ctx_.conexao);
     q.setSql(sqlLayout);
     vincularEmBranco(q, layout);

@@ -34,7 +34,8 @@ class Etiquetas {
     void imprimirEtiquetas(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
                            const QString& banda);
     // ... whose failure is shown at font size 12; the station goes on.
-    void imprimir(const QString& codigo, bool ultima, int segundaVia, const QString& porta, const QString& banda);
+    void imprimir(const QString& codigo, bool ultima, int segundaVia, const QString& porta,
+                  const QString& banda);
 
     ContextoEstacao& ctx_;
     QString TempSQL;

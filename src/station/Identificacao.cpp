@@ -96,9 +96,10 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
         // A date the reader path takes is kept as the recording reads it (dd/mm/yyyy).
         const QDate dataEtiqueta = dataDaEtiquetaLida(leitura.dataEtiqueta);
         const bool completo = metodo == MetodoIdentificacao::Completo;
-        const QString textoData = completo                 ? QString()
-                                  : dataEtiqueta.isValid() ? dataEtiqueta.toString(QStringLiteral("dd/MM/yyyy"))
-                                                           : leitura.dataEtiqueta;
+        const QString textoData = completo ? QString()
+                                  : dataEtiqueta.isValid()
+                                      ? dataEtiqueta.toString(QStringLiteral("dd/MM/yyyy"))
+                                      : leitura.dataEtiqueta;
         carregarRegistro(LeituraAtual{filtrado, leitura.cracha, leitura.banda, textoData, leitura.cracha});
         if (!dataEtiqueta.isValid()) {
             ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);

@@ -51,8 +51,9 @@ const QString kTipoSequenciaAusente = QStringLiteral(
 
 // $KORVA_SOM_OK, else "ok" of korva.conf's [sons], else Ok.wav beside the station's settings.
 QString caminhoPadraoSomOk() {
-    return session::caminhoDaEstacao("KORVA_SOM_OK", u"sons", u"ok",
-                                     session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Ok.wav"));
+    return session::caminhoDaEstacao(
+        "KORVA_SOM_OK", u"sons", u"ok",
+        session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Ok.wav"));
 }
 
 Inicio::Inicio(ContextoEstacao& ctx) : ctx_(ctx) {}

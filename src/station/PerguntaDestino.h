@@ -15,9 +15,9 @@ namespace korva::station {
 
 struct PerguntaDestino {
     QString pergunta;
-    double prioridade = 0;          // of the reasons offered (the reason dialog's vPrioridade)
-    QString siglaDestino;           // the destination the reasons disqualify to
-    QString siglaMenorPrioridade;   // the chamber's most demanding destination
+    double prioridade = 0;         // of the reasons offered (the reason dialog's vPrioridade)
+    QString siglaDestino;          // the destination the reasons disqualify to
+    QString siglaMenorPrioridade;  // the chamber's most demanding destination
 
     bool operator==(const PerguntaDestino&) const = default;
 };

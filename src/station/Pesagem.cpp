@@ -20,9 +20,9 @@ namespace {
 // whose other half already took a weighing keeps it, and no other record's half takes it (one
 // weighing never pairs the halves of two carcasses). No row lock: the scale writes these rows
 // too, and its writes must not make a weighing look taken.
-#define KORVA_PESAGEM_LIVRE                                                                      \
-    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"                             \
-    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"                   \
+#define KORVA_PESAGEM_LIVRE                                                   \
+    "   AND NOT EXISTS (SELECT 1 FROM KORVA_PEC.REGISTRO_ABATE R\n"           \
+    "                    WHERE R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n" \
     "                      AND R.ID_REGISTRO_ABATE <> CAST(:ID_REGISTRO_ABATE AS numeric(8,0)))\n"
 
 const char* const kSqlCandidatas =
@@ -160,7 +160,8 @@ void Pesagem::vincular() {
         data::Query livres(ctx_.conexao);
         livres.setSql(QString::fromLatin1(kSqlCandidatas));
         parametrosLivre(livres);
-        livres.param(QStringLiteral("ID_LOTE_ABATE")).setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+        livres.param(QStringLiteral("ID_LOTE_ABATE"))
+            .setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
         livres.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
         livres.open();
         for (livres.first(); !livres.eof(); livres.next())

@@ -47,10 +47,10 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO() {
             resposta = http_.post(credenciais.BASEURL + kCaminhoAutenticacao, corpo);
             break;
         } catch (const std::exception& e) {
-            GravaLogEcotrace(QStringLiteral("Não foi possível autenticar o serviço. Verifique as credenciais "
-                                            "cadastradas. "),
-                             montaJSONErroAutenticacao(mascaraSenha(trocaSocketError(mensagemDe(e)),
-                                                                    credenciais.SENHA)));
+            GravaLogEcotrace(
+                QStringLiteral("Não foi possível autenticar o serviço. Verifique as credenciais "
+                               "cadastradas. "),
+                montaJSONErroAutenticacao(mascaraSenha(trocaSocketError(mensagemDe(e)), credenciais.SENHA)));
         }
     }
     if (resposta.isEmpty())

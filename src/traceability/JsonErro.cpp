@@ -12,7 +12,8 @@ QString escapaMensagemJson(const QString& mensagem) {
         if (acrescentaEscapeCurto(s, c))
             continue;
         if (c < 0x20)
-            s += QStringLiteral("\\u") + QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
+            s += QStringLiteral("\\u") +
+                 QStringLiteral("%1").arg(unsigned(c), 4, 16, QLatin1Char('0')).toUpper();
         else
             s += qc;
     }

@@ -69,7 +69,8 @@ void GravaLogEcotrace(VinculoBanco& vinculo, const ContextoLog& contexto, const 
         if (resposta.trimmed().isEmpty() || vinculo.vazio())
             return;
         // No "password" member reaches the log, whatever the request or the answer held.
-        const std::optional<ValoresLog> v = valoresLogEcotrace(contexto, mascaraSenha(envio), mascaraSenha(resposta));
+        const std::optional<ValoresLog> v =
+            valoresLogEcotrace(contexto, mascaraSenha(envio), mascaraSenha(resposta));
         if (!v)
             return;
         data::Connection& conexao = vinculo.conexao();

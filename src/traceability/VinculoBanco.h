@@ -41,7 +41,9 @@ class VinculoBanco {
     data::Connection& conexao();
 
     // Whether two bindings use the same named connection (for the tests).
-    bool compartilhaConexao(const VinculoBanco& outro) const { return propria_ && propria_ == outro.propria_; }
+    bool compartilhaConexao(const VinculoBanco& outro) const {
+        return propria_ && propria_ == outro.propria_;
+    }
 
   private:
     data::Connection* conexao_ = nullptr;

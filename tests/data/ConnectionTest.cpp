@@ -85,8 +85,8 @@ class QuedaDeConexaoTest : public ConnectionTest {
         connection_.execute("SELECT pg_terminate_backend(:PID::integer)", {{"PID", pid}});
         // The server takes a moment to end it.
         for (int i = 0; i < 100; ++i) {
-            const ResultSet r =
-                connection_.execute("SELECT count(*) FROM pg_stat_activity WHERE pid = :PID::integer", {{"PID", pid}});
+            const ResultSet r = connection_.execute(
+                "SELECT count(*) FROM pg_stat_activity WHERE pid = :PID::integer", {{"PID", pid}});
             if (r.rows[0][0].toInt() == 0)
                 break;
             QThread::msleep(20);
@@ -160,7 +160,8 @@ TEST_F(ConnectionTest, PreparedStatementsAreReusedAndPreparedAgainWhenTheServerD
     const QString sql = QStringLiteral("SELECT * FROM public.amostra WHERE id = :ID");
     auto porId = [&] { return connection_.execute(sql, {{QStringLiteral("ID"), 1}}); };
     auto preparados = [&] {
-        return scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%public.amostra%'").toInt();
+        return scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%public.amostra%'")
+            .toInt();
     };
     EXPECT_EQ(porId().rows.size(), 1u);
     EXPECT_EQ(porId().rows.size(), 1u);
@@ -191,7 +192,8 @@ TEST_F(ConnectionTest, PreparedStatementsAreReusedAndPreparedAgainWhenTheServerD
     // Texts built at run time do not fill the server: past a bound nothing more is prepared.
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(connection_.execute(QStringLiteral("SELECT CAST(:N AS integer) + %1").arg(i), {{"N", 1}})
-                      .rows[0][0].toInt(),
+                      .rows[0][0]
+                      .toInt(),
                   i + 1);
     EXPECT_LE(scalar("SELECT count(*) FROM pg_prepared_statements").toInt(), 256);
     // A new connection starts with none.

@@ -104,7 +104,8 @@ inline void apontarRastreabilidade(data::Connection& conexao, const QString& url
                                    "  FROM korva_mat.integracao_api a "
                                    " WHERE a.id_integracao_api = r.id_integracao_api"),
                     {{QStringLiteral("URL"), url}});
-    conexao.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"), {{QStringLiteral("URL"), url}});
+    conexao.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"),
+                    {{QStringLiteral("URL"), url}});
 }
 
 // Kills whatever of the processes still runs.

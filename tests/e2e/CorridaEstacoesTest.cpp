@@ -61,14 +61,16 @@ struct Metade {
     char banda;
     QString cracha() const { return QStringLiteral("%1").arg(100 + sequencia, 4, 10, QLatin1Char('0')); }
     QByteArray linha() const { return '@' + cracha().toLatin1() + banda + '\n'; }
-    bool operator<(const Metade& o) const { return std::tie(sequencia, banda) < std::tie(o.sequencia, o.banda); }
+    bool operator<(const Metade& o) const {
+        return std::tie(sequencia, banda) < std::tie(o.sequencia, o.banda);
+    }
 };
 
 // One station of the line: its processes, files and what it did.
 struct Estacao {
     QString nome, login, senha, dir, pty;
     QProcess linha, host;
-    QByteArray saida;  // the host's stderr so far
+    QByteArray saida;     // the host's stderr so far
     QList<Metade> ordem;  // what it is fed, the halves read again included
     int proxima = 0;
     bool lendo = false;
@@ -114,14 +116,17 @@ class CorridaEstacoes : public test::DatabaseTest {
         // the rail mixes products, its chamber has room for the day and takes any destination.
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 0");
         exec("UPDATE korva_mat.camara SET capacidade = 1000 WHERE id_camara IN (1, 2)");
-        exec("UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 1000, permite_misturar_produtos = 1 "
-             " WHERE id_endereco_almoxarifado IN (1, 2, 6, 7)");
+        exec(
+            "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 1000, permite_misturar_produtos = "
+            "1 "
+            " WHERE id_endereco_almoxarifado IN (1, 2, 6, 7)");
         // The scale has weighed both sides of every carcass still free to be taken, so a band
         // read takes a weighing whichever it is (a side not yet weighed is refused).
-        exec("UPDATE korva_pec.carcaca_pesagem p SET peso1 = COALESCE(NULLIF(p.peso1, 0), 151.200), "
-             "       peso2 = COALESCE(NULLIF(p.peso2, 0), 150.800) "
-             " WHERE NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate r "
-             "                    WHERE r.id_carcaca_pesagem = p.id_carcaca_pesagem)");
+        exec(
+            "UPDATE korva_pec.carcaca_pesagem p SET peso1 = COALESCE(NULLIF(p.peso1, 0), 151.200), "
+            "       peso2 = COALESCE(NULLIF(p.peso2, 0), 150.800) "
+            " WHERE NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate r "
+            "                    WHERE r.id_carcaca_pesagem = p.id_carcaca_pesagem)");
         // More of the day's carcasses: copies of 12 to 31 (their lots, animals and weights) under
         // sequences and badges of their own.
         const int porCopia = kUltimaSequencia - 11;
@@ -207,18 +212,23 @@ class CorridaEstacoes : public test::DatabaseTest {
                  .arg(quoteIdentifier(e.login), quoteLiteral(e.senha)));
         exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
                  .arg(quoteIdentifier(database_->name()), quoteIdentifier(e.login)));
-        connection_.execute(QStringLiteral("CREATE TEMP TABLE estacao_nova AS "
-                                           "SELECT * FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'"));
         connection_.execute(
-            QStringLiteral("UPDATE estacao_nova SET estacao = :NOME, tipo_leitor = 'S', porta_impressora_2 = 'LPT2', "
-                           "id_parametro_balanca = (SELECT max(id_parametro_balanca) + 1 "
-                           "                          FROM korva_pcp.parametro_balanca)"),
+            QStringLiteral("CREATE TEMP TABLE estacao_nova AS "
+                           "SELECT * FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'"));
+        connection_.execute(
+            QStringLiteral(
+                "UPDATE estacao_nova SET estacao = :NOME, tipo_leitor = 'S', porta_impressora_2 = 'LPT2', "
+                "id_parametro_balanca = (SELECT max(id_parametro_balanca) + 1 "
+                "                          FROM korva_pcp.parametro_balanca)"),
             {{QStringLiteral("NOME"), e.nome}});
-        connection_.execute(QStringLiteral("INSERT INTO korva_pcp.parametro_balanca SELECT * FROM estacao_nova"));
+        connection_.execute(
+            QStringLiteral("INSERT INTO korva_pcp.parametro_balanca SELECT * FROM estacao_nova"));
         connection_.execute(QStringLiteral("DROP TABLE estacao_nova"));
-        ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM korva_pcp.parametro_balanca WHERE estacao LIKE 'CORRIDA%'"))
-                      .toInt(),
-                  indice(e) + 1);
+        ASSERT_EQ(
+            scalar(QStringLiteral(
+                       "SELECT count(*) FROM korva_pcp.parametro_balanca WHERE estacao LIKE 'CORRIDA%'"))
+                .toInt(),
+            indice(e) + 1);
 
         QFile portas(e.caminho("portas.ini"));
         ASSERT_TRUE(portas.open(QIODevice::WriteOnly));
@@ -339,9 +349,9 @@ class CorridaEstacoes : public test::DatabaseTest {
             ASSERT_EQ(e.host.state(), QProcess::Running)
                 << e.nome.toStdString() << " caiu lendo " << codigo.toStdString() << ":\n"
                 << e.stderrHost().toStdString();
-            ASSERT_FALSE(e.prazo.hasExpired()) << e.nome.toStdString() << " não respondeu a "
-                                               << codigo.toStdString() << ":\n"
-                                               << e.stderrHost().toStdString();
+            ASSERT_FALSE(e.prazo.hasExpired())
+                << e.nome.toStdString() << " não respondeu a " << codigo.toStdString() << ":\n"
+                << e.stderrHost().toStdString();
             return;
         }
         e.lendo = false;
@@ -424,9 +434,9 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
     std::map<Metade, const Estacao*> vencedora;
     for (auto& e : estacoes_)
         for (const Metade& m : e->ganhas) {
-            EXPECT_EQ(vencedora.count(m), 0u) << "metade " << m.sequencia << m.banda << " gravada por "
-                                              << vencedora[m]->nome.toStdString() << " e "
-                                              << e->nome.toStdString();
+            EXPECT_EQ(vencedora.count(m), 0u)
+                << "metade " << m.sequencia << m.banda << " gravada por " << vencedora[m]->nome.toStdString()
+                << " e " << e->nome.toStdString();
             vencedora[m] = e.get();
         }
     EXPECT_EQ(vencedora.size(), size_t(metades_.size())) << "metades que nenhuma estação gravou";
@@ -443,7 +453,8 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
                 .arg(a ? QLatin1String("classificado") : QLatin1String("classificado_banda_b"),
                      a ? QLatin1String("usuario_classificacao") : QLatin1String("usuario_class_banda_b"),
                      a ? QLatin1String("data_classificacao") : QLatin1String("data_class_banda_b"),
-                     a ? QLatin1String("id_endereco_almoxarifado") : QLatin1String("id_endereco_almoxarifado_b")),
+                     a ? QLatin1String("id_endereco_almoxarifado")
+                       : QLatin1String("id_endereco_almoxarifado_b")),
             {{QStringLiteral("INICIO"), inicio_}, {QStringLiteral("SEQ"), m.sequencia}});
         ASSERT_EQ(r.rows.size(), 1u);
         EXPECT_EQ(r.rows[0][0].toInt(), 1);
@@ -475,14 +486,14 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
 
     // What the winner writes with a half, it writes once: no anomaly of this run twice for the
     // same half and reason, no occurrence twice.
-    EXPECT_EQ(scalar(QStringLiteral(
-                         "SELECT count(*) FROM (SELECT 1 FROM korva_pec.historico_anomalia "
-                         " WHERE data_hora >= CAST('%1' AS timestamp) - interval '1 second' "
-                         " GROUP BY id_registro_abate, banda, motivo_desclassificacao, ponto_controle "
-                         " HAVING count(*) > 1) d")
-                         .arg(inicio_))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM korva_pec.historico_anomalia "
+                              " WHERE data_hora >= CAST('%1' AS timestamp) - interval '1 second' "
+                              " GROUP BY id_registro_abate, banda, motivo_desclassificacao, ponto_controle "
+                              " HAVING count(*) > 1) d")
+                   .arg(inicio_))
+            .toInt(),
+        0);
     EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT 1 FROM korva_pec.registro_abate_ocorrencia "
                      " GROUP BY id_registro_abate, id_ocorrencia_qualidade, banda HAVING count(*) > 1) d")
                   .toInt(),
@@ -551,8 +562,9 @@ TEST_F(CorridaEstacoes, EachHalfGoesToOneStationAndTheOthersRefuseIt) {
     for (auto& e : estacoes_) {
         SCOPED_TRACE(e->nome.toStdString());
         const data::ResultSet r = connection_.execute(
-            QStringLiteral("SELECT observacao FROM korva.log_korva WHERE id_log_korva > :ANTES AND usuario = :LOGIN "
-                           "   AND form = 'F_ClassificacaoFinal' ORDER BY id_log_korva"),
+            QStringLiteral(
+                "SELECT observacao FROM korva.log_korva WHERE id_log_korva > :ANTES AND usuario = :LOGIN "
+                "   AND form = 'F_ClassificacaoFinal' ORDER BY id_log_korva"),
             {{QStringLiteral("ANTES"), auditoriaAntes_}, {QStringLiteral("LOGIN"), e->login}});
         QStringList lidas, esperadas;
         for (const auto& l : r.rows)

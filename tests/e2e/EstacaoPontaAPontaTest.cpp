@@ -40,7 +40,6 @@ namespace {
 using data::quoteIdentifier;
 using data::quoteLiteral;
 
-
 // A plain HTTP/1.0 GET on the loopback port: the answer's body, empty unless it was a 200.
 QByteArray httpGet(int porta, const char* caminho) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -338,8 +337,9 @@ void EstacaoPontaAPonta::conferirRegistros(const QList<Metade>& metades) {
         1);
     // Band A of 11 was classified before the station started and stays as it was; band B of 13 was not read.
     EXPECT_EQ(registro(11, "usuario_classificacao").toString(), QStringLiteral("OPERADOR"));
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT data_classificacao < timestamp '%1' FROM korva_pec.registro_abate "
-                                      "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 11")
+    EXPECT_TRUE(scalar(QStringLiteral(
+                           "SELECT data_classificacao < timestamp '%1' FROM korva_pec.registro_abate "
+                           "WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate = 11")
                            .arg(inicio_))
                     .toBool());
     EXPECT_EQ(registro(13, "classificado_banda_b").toInt(), 0);

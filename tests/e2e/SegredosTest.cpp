@@ -65,8 +65,10 @@ bool http(int porta, const QByteArray& metodo, const QByteArray& caminho, const 
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QByteArray resposta;
     if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const QByteArray pedido = metodo + ' ' + caminho + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                                  QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
+        const QByteArray pedido =
+            metodo + ' ' + caminho +
+            " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(corpo.size()) +
+            "\r\n\r\n" + corpo;
         if (::write(s, pedido.constData(), size_t(pedido.size())) == pedido.size()) {
             char buffer[4096];
             for (ssize_t n; (n = ::read(s, buffer, sizeof buffer)) > 0;)
@@ -88,7 +90,8 @@ class Segredos : public test::DatabaseTest {
         DatabaseTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
         hoje_ = scalar("SELECT to_char(current_date, 'DDMMYYYY')").toString();
-        logAntes_ = scalar("SELECT COALESCE(max(id_integracao_log), 0) FROM korva_mat.integracao_log").toLongLong();
+        logAntes_ =
+            scalar("SELECT COALESCE(max(id_integracao_log), 0) FROM korva_mat.integracao_log").toLongLong();
 
         segredos_ = {{"senha do login do banco", aleatorio(22, kMinusculas)},
                      {"senha do papel (ROLE PASSWORD)", aleatorio(29, kMaiusculas)},
@@ -173,7 +176,8 @@ class Segredos : public test::DatabaseTest {
         if (!coletor.isNull() && !coletor.toString().isEmpty()) {
             logServidor_ = coletor.toString();
             if (QFileInfo(logServidor_).isRelative())
-                logServidor_ = scalar("SELECT current_setting('data_directory')").toString() + u'/' + logServidor_;
+                logServidor_ =
+                    scalar("SELECT current_setting('data_directory')").toString() + u'/' + logServidor_;
         } else {
             const int pid = scalar("SELECT pg_backend_pid()").toInt();
             logServidor_ = QFileInfo(QStringLiteral("/proc/%1/fd/2").arg(pid)).symLinkTarget();
@@ -279,10 +283,11 @@ class Segredos : public test::DatabaseTest {
     // The half's labels are out on both printers.
     bool impressa(const QString& codigo) {
         return esperar([&] {
-            const QByteArray lpt2 = lerArquivo(caminho("lpt2"));
-            return (lpt2.contains(codigo.toLatin1()) && lpt2.endsWith("^XZ\r\n")) ||
-                   host_.state() == QProcess::NotRunning;
-        }) && host_.state() == QProcess::Running;
+                   const QByteArray lpt2 = lerArquivo(caminho("lpt2"));
+                   return (lpt2.contains(codigo.toLatin1()) && lpt2.endsWith("^XZ\r\n")) ||
+                          host_.state() == QProcess::NotRunning;
+               }) &&
+               host_.state() == QProcess::Running;
     }
     int registro(int sequencia, const char* coluna) {
         return connection_
@@ -353,17 +358,17 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
 
     // The service refuses the token request quoting it back, then the send: the half is
     // recorded, its reports fail and are logged.
-    QJsonObject pedido{{"cnpj", "47382615000193"},
-                       {"email", "classificacao@santarosa.example"},
-                       {"password", segredo(4)}};
+    QJsonObject pedido{
+        {"cnpj", "47382615000193"}, {"email", "classificacao@santarosa.example"}, {"password", segredo(4)}};
     const QByteArray eco = QJsonDocument(pedido).toJson(QJsonDocument::Compact);
     const QJsonObject roteiroToken{
         {"caminho", "/Ecotrace/Autenticacao"},
         {"vezes", 2},
         {"status", 400},
-        {"corpo", QString::fromUtf8(QJsonDocument(QJsonObject{{"error", "Corpo recusado: " + QString::fromUtf8(eco)},
-                                                              {"recebido", QJsonValue(pedido)}})
-                                        .toJson(QJsonDocument::Compact))}};
+        {"corpo",
+         QString::fromUtf8(QJsonDocument(QJsonObject{{"error", "Corpo recusado: " + QString::fromUtf8(eco)},
+                                                     {"recebido", QJsonValue(pedido)}})
+                               .toJson(QJsonDocument::Compact))}};
     const QJsonObject roteiroEnvio{{"caminho", "/Ecotrace/EnviaClassificacaoAbate"},
                                    {"vezes", 1},
                                    {"status", 500},
@@ -372,11 +377,12 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
     ASSERT_TRUE(http(portaEcotrace_, "POST", "/_sim/roteiro", QJsonDocument(roteiroEnvio).toJson()));
     ASSERT_NO_FATAL_FAILURE(ler("@0112A\n"));
     ASSERT_TRUE(impressa(codigo("0112", 'A'))) << stderrHost().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log WHERE id_integracao_log > %1 "
-                                    "AND situacao <> 'Executada'")
-                         .arg(logAntes_))
-                  .toInt(),
-              3)
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log WHERE id_integracao_log > %1 "
+                              "AND situacao <> 'Executada'")
+                   .arg(logAntes_))
+            .toInt(),
+        3)
         << "as falhas do envio não foram registradas";
 
     loginRecusado();
@@ -399,20 +405,24 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
 
     // Every file the run left in its folder (the host's working folder), but the two settings
     // files the test wrote.
-    for (QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
         const QString arquivo = it.next();
         const QFileInfo info(arquivo);
         if (arquivo.endsWith(QLatin1String(".settings")) || info.isSymLink() || !info.isFile())
             continue;
-        saidas_[QStringLiteral("arquivo ") + QDir(dir_.path()).relativeFilePath(arquivo)] = lerArquivo(arquivo);
+        saidas_[QStringLiteral("arquivo ") + QDir(dir_.path()).relativeFilePath(arquivo)] =
+            lerArquivo(arquivo);
     }
-    EXPECT_TRUE(saidas_.count(QStringLiteral("arquivo lpt1")) && saidas_.count(QStringLiteral("arquivo lpt2")));
+    EXPECT_TRUE(saidas_.count(QStringLiteral("arquivo lpt1")) &&
+                saidas_.count(QStringLiteral("arquivo lpt2")));
 
     const QByteArray logServidor = logServidorNovo();
     if (!logServidor_.isEmpty()) {
         saidas_["log do servidor " + logServidor_] = logServidor;
         // The right file: it holds the wrong login password's refusal.
-        EXPECT_TRUE(logServidor.contains("password authentication failed for user \"" + login_.toUtf8() + '"'))
+        EXPECT_TRUE(
+            logServidor.contains("password authentication failed for user \"" + login_.toUtf8() + '"'))
             << logServidor.toStdString();
     }
 
@@ -429,8 +439,9 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
     // The refusal quoting the password was logged, masked.
     const QString mensagensToken =
         connection_
-            .execute(QStringLiteral("SELECT string_agg(mensagem_retorno || ' ' || COALESCE(json_retorno, ''), ' | ') "
-                                    "  FROM korva_mat.integracao_log WHERE id_integracao_log > :A"),
+            .execute(QStringLiteral(
+                         "SELECT string_agg(mensagem_retorno || ' ' || COALESCE(json_retorno, ''), ' | ') "
+                         "  FROM korva_mat.integracao_log WHERE id_integracao_log > :A"),
                      {{QStringLiteral("A"), logAntes_}})
             .rows.at(0)
             .at(0)

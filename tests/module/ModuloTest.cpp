@@ -54,7 +54,8 @@ TEST_F(ModuloTest, AConnectionOpenedAgainAfterItsLinkBrokeKeepsTheCompanySet) {
     outra.setSettings(database_.settings());
     outra.open();
     const QVariant pid = conexao().execute(QStringLiteral("SELECT pg_backend_pid()")).rows[0][0];
-    outra.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"), {{QStringLiteral("PID"), pid}});
+    outra.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"),
+                  {{QStringLiteral("PID"), pid}});
     QThread::msleep(200);
     EXPECT_THROW(session::F_EmpresaAtual(conexao()), data::ConnectionError);
     EXPECT_EQ(session::F_EmpresaAtual(conexao()), 7);

@@ -56,8 +56,8 @@ class AmbienteDaEstacao : public ::testing::Test {
         return arquivo;
     }
 
-    static constexpr const char* kVariaveis[] = {"KORVA_CONF",    "KORVA_PORTAS",   "KORVA_SOM_ERRO",
-                                                 "KORVA_SOM_OK",  "ClientName",     "XDG_CONFIG_HOME"};
+    static constexpr const char* kVariaveis[] = {"KORVA_CONF",   "KORVA_PORTAS", "KORVA_SOM_ERRO",
+                                                 "KORVA_SOM_OK", "ClientName",   "XDG_CONFIG_HOME"};
     QTemporaryDir dir_;
     std::vector<std::optional<QByteArray>> antes_;
 };
@@ -86,36 +86,40 @@ TEST_P(LeituraTest, ReadsTheValueOfTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, LeituraTest,
     ::testing::Values(
-        CasoLeitura{"SemicolonCommentAfterTheValue", "[portas]\nCOM1 = /dev/korva-leitor   ; the badge reader\n",
-                    "portas", "COM1", "/dev/korva-leitor"},
-        CasoLeitura{"HashCommentAfterTheValue", "[portas]\nLPT1 = /dev/usb/lp0        # first label printer\n",
-                    "portas", "LPT1", "/dev/usb/lp0"},
+        CasoLeitura{"SemicolonCommentAfterTheValue",
+                    "[portas]\nCOM1 = /dev/korva-leitor   ; the badge reader\n", "portas", "COM1",
+                    "/dev/korva-leitor"},
+        CasoLeitura{"HashCommentAfterTheValue",
+                    "[portas]\nLPT1 = /dev/usb/lp0        # first label printer\n", "portas", "LPT1",
+                    "/dev/usb/lp0"},
         CasoLeitura{"CommentAfterATab", "[portas]\nLPT1=/dev/usb/lp0\t# etiquetas\n", "portas", "lpt1",
                     "/dev/usb/lp0"},
         CasoLeitura{"HashInsideAPath", "[portas]\nLPT2=/tmp/fila#1.prn  # a fila\n", "portas", "LPT2",
                     "/tmp/fila#1.prn"},
         CasoLeitura{"SemicolonInsideAPath", "[sons]\nerro=/opt/a;b/Erro.wav\n", "sons", "erro",
                     "/opt/a;b/Erro.wav"},
-        CasoLeitura{"CrLfLineEnds", "[sons]\r\nerro = /x/Erro.wav\r\nok=/x/Ok.wav\r\n", "sons", "ok", "/x/Ok.wav"},
+        CasoLeitura{"CrLfLineEnds", "[sons]\r\nerro = /x/Erro.wav\r\nok=/x/Ok.wav\r\n", "sons", "ok",
+                    "/x/Ok.wav"},
         CasoLeitura{"SectionAndKeyInAnyCase", "[SONS]\nERRO = /x/Erro.wav\n", "Sons", "eRRo", "/x/Erro.wav"},
         CasoLeitura{"ValueKeepsItsCase", "[Estacao]\n  Nome=Est01  \n", "ESTACAO", "NOME", "Est01"},
-        CasoLeitura{"SectionHeaderWithAComment", "[portas]   # impressoras\nLPT1=/dev/usb/lp3\n", "portas", "LPT1",
-                    "/dev/usb/lp3"},
+        CasoLeitura{"SectionHeaderWithAComment", "[portas]   # impressoras\nLPT1=/dev/usb/lp3\n", "portas",
+                    "LPT1", "/dev/usb/lp3"},
         CasoLeitura{"JunkLinesAreSkipped",
-                    "[portas]\nisto nao e nada\n= sem chave\n\n   \n\x01\x02\nCOM2 = /dev/ttyUSB1\n[\n]\n", "portas",
-                    "COM2", "/dev/ttyUSB1"},
-        CasoLeitura{"KeyAfterABrokenHeaderIsNotTheSectionBefore", "[portas]\nCOM1=/a\n[sons\nCOM3=/b\n", "portas",
-                    "COM3", ""},
+                    "[portas]\nisto nao e nada\n= sem chave\n\n   \n\x01\x02\nCOM2 = /dev/ttyUSB1\n[\n]\n",
+                    "portas", "COM2", "/dev/ttyUSB1"},
+        CasoLeitura{"KeyAfterABrokenHeaderIsNotTheSectionBefore", "[portas]\nCOM1=/a\n[sons\nCOM3=/b\n",
+                    "portas", "COM3", ""},
         CasoLeitura{"KeyOfAnUnknownSection", "[outra]\nnome=EST01\n[estacao]\n", "estacao", "nome", ""},
         CasoLeitura{"KeyBeforeAnySection", "nome=EST01\n[estacao]\n", "estacao", "nome", ""},
         CasoLeitura{"EmptyValue", "[sons]\nerro =\n", "sons", "erro", ""},
         CasoLeitura{"OnlyACommentAsValue", "[sons]\nok = ; nenhum\n", "sons", "ok", ""},
         CasoLeitura{"CommentLines", "[sons]\n# erro=/a.wav\n ; erro=/b.wav\n", "sons", "erro", ""},
         CasoLeitura{"LaterLineOfTheSameFileWins", "[portas]\nLPT1=/a\nlpt1=/b\n", "portas", "LPT1", "/b"},
-        CasoLeitura{"SectionOpenedTwice", "[portas]\nLPT1=/a\n[sons]\nok=/o\n[PORTAS]\nLPT2=/b\n", "portas", "LPT2",
-                    "/b"},
+        CasoLeitura{"SectionOpenedTwice", "[portas]\nLPT1=/a\n[sons]\nok=/o\n[PORTAS]\nLPT2=/b\n", "portas",
+                    "LPT2", "/b"},
         CasoLeitura{"ByteOrderMark", "\xEF\xBB\xBF[estacao]\nnome = BOM01\n", "estacao", "nome", "BOM01"},
-        CasoLeitura{"Utf8Value", "[sons]\nerro = /opt/sons/Atenção.wav\n", "sons", "erro", "/opt/sons/Atenção.wav"},
+        CasoLeitura{"Utf8Value", "[sons]\nerro = /opt/sons/Atenção.wav\n", "sons", "erro",
+                    "/opt/sons/Atenção.wav"},
         CasoLeitura{"NoLineEndAtTheEnd", "[estacao]\nnome=FIM01", "estacao", "nome", "FIM01"}),
     [](const ::testing::TestParamInfo<CasoLeitura>& p) { return std::string(p.param.nome); });
 
@@ -126,7 +130,8 @@ TEST_F(AmbienteDaEstacao, MissingFilesAndFoldersAddNothing) {
         {caminho(QStringLiteral("nenhum.conf")), caminho(QStringLiteral("pasta.conf")), QString(), existe});
     EXPECT_EQ(conf.arquivosLidos(), QStringList{existe});
     EXPECT_EQ(conf.valor(u"estacao", u"nome"), "EST01");
-    EXPECT_TRUE(ConfiguracaoLocal::dosArquivos({caminho(QStringLiteral("nenhum.conf"))}).secao(u"sons").isEmpty());
+    EXPECT_TRUE(
+        ConfiguracaoLocal::dosArquivos({caminho(QStringLiteral("nenhum.conf"))}).secao(u"sons").isEmpty());
 }
 
 TEST_F(AmbienteDaEstacao, TheUsersFileReplacesTheSystemsKeyByKey) {
@@ -143,13 +148,16 @@ TEST_F(AmbienteDaEstacao, TheUsersFileReplacesTheSystemsKeyByKey) {
     EXPECT_EQ(conf.arquivosLidos(), (QStringList{sistema, usuario}));
 
     // Either file alone.
-    EXPECT_EQ(ConfiguracaoLocal::daEstacao(sistema, caminho(QStringLiteral("nenhum"))).valor(u"sons", u"erro"),
-              "/sis/Erro.wav");
-    EXPECT_EQ(ConfiguracaoLocal::daEstacao(caminho(QStringLiteral("nenhum")), usuario).valor(u"sons", u"ok"), "");
+    EXPECT_EQ(
+        ConfiguracaoLocal::daEstacao(sistema, caminho(QStringLiteral("nenhum"))).valor(u"sons", u"erro"),
+        "/sis/Erro.wav");
+    EXPECT_EQ(ConfiguracaoLocal::daEstacao(caminho(QStringLiteral("nenhum")), usuario).valor(u"sons", u"ok"),
+              "");
 }
 
 TEST_F(AmbienteDaEstacao, KorvaConfIsReadInsteadOfBothFiles) {
-    const QString sistema = escrever(QStringLiteral("etc/korva.conf"), "[sons]\nerro=/sis/Erro.wav\nok=/sis/Ok.wav\n");
+    const QString sistema =
+        escrever(QStringLiteral("etc/korva.conf"), "[sons]\nerro=/sis/Erro.wav\nok=/sis/Ok.wav\n");
     const QString usuario = escrever(QStringLiteral("home/korva.conf"), "[sons]\nerro=/usr/Erro.wav\n");
     const QString unico = escrever(QStringLiteral("teste.conf"), "[sons]\nok=/teste/Ok.wav\n");
     qputenv("KORVA_CONF", QFile::encodeName(unico));
@@ -174,7 +182,8 @@ TEST_F(AmbienteDaEstacao, TheUsersDefaultFileIsUnderXdgConfigHome) {
     EXPECT_EQ(ConfiguracaoLocal::arquivoDoSistema(), "/etc/korva/korva.conf");
     escrever(QStringLiteral("xdg/korva/korva.conf"), "[estacao]\nnome=XDG01\n");
     EXPECT_EQ(ConfiguracaoLocal::daEstacao().valor(u"estacao", u"nome"), "XDG01");
-    EXPECT_EQ(ConfiguracaoLocal::daEstacao().arquivo(u"estacao", u"nome"), ConfiguracaoLocal::arquivoDoUsuario());
+    EXPECT_EQ(ConfiguracaoLocal::daEstacao().arquivo(u"estacao", u"nome"),
+              ConfiguracaoLocal::arquivoDoUsuario());
 }
 
 // The example the package installs as /etc/korva/korva.conf changes nothing as shipped, and each
@@ -257,7 +266,8 @@ TEST_F(AmbienteDaEstacao, PrintersTimeLimitDefaultIsTheDocumentedOne) {
 // The environment over the files, a relative path from the file's folder, the default last.
 TEST_F(AmbienteDaEstacao, FileSettingsTakeTheEnvironmentFirst) {
     escrever(QStringLiteral("xdg/korva/korva.conf"), "[sons]\nerro = /usr/Erro.wav\nok = sons/Ok.wav\n");
-    EXPECT_EQ(caminhoDaEstacao("KORVA_SOM_ERRO", u"sons", u"erro", QStringLiteral("/padrao")), "/usr/Erro.wav");
+    EXPECT_EQ(caminhoDaEstacao("KORVA_SOM_ERRO", u"sons", u"erro", QStringLiteral("/padrao")),
+              "/usr/Erro.wav");
     EXPECT_EQ(caminhoDaEstacao("KORVA_SOM_OK", u"sons", u"ok", QStringLiteral("/padrao")),
               caminho(QStringLiteral("xdg/korva/sons/Ok.wav")));
     EXPECT_EQ(forms::caminhoPadraoSomErro(), "/usr/Erro.wav");
@@ -287,7 +297,8 @@ TEST_F(AmbienteDaEstacao, PortMapLayers) {
              "[portas]\nlpt2 = /sis/lp2.conf\nLPT3=/sis/lp3.conf  ; terceira\n[sons]\nLPT4=/nao/e/porta\n");
     escrever(QStringLiteral("home/portas.ini"), "lpt3 = /usr/lp3.ini\r\nCOM1=/usr/com1.ini\r\n");
     escrever(QStringLiteral("home/korva.conf"), "[PORTAS]\nCom1 = /usr/com1#1.conf   # leitor\n");
-    const auto mapa = labels::MapaPortas::daEstacao(caminho(QStringLiteral("etc")), caminho(QStringLiteral("home")));
+    const auto mapa =
+        labels::MapaPortas::daEstacao(caminho(QStringLiteral("etc")), caminho(QStringLiteral("home")));
     EXPECT_EQ(mapa.dispositivo("LPT1"), "/sis/lp1.ini");
     EXPECT_EQ(mapa.dispositivo("PRN"), "/sis/lp1.ini");
     EXPECT_EQ(mapa.dispositivo("LPT2"), "/sis/lp2.conf");
@@ -297,12 +308,14 @@ TEST_F(AmbienteDaEstacao, PortMapLayers) {
     EXPECT_EQ(mapa.dispositivo("COM2"), "/dev/ttyS1");
 
     // Only korva.conf files, or only portas.ini files.
-    const auto soConf = labels::MapaPortas::daEstacao(caminho(QStringLiteral("nenhuma")), caminho(QStringLiteral("home")));
+    const auto soConf =
+        labels::MapaPortas::daEstacao(caminho(QStringLiteral("nenhuma")), caminho(QStringLiteral("home")));
     EXPECT_EQ(soConf.dispositivo("COM1"), "/usr/com1#1.conf");
     EXPECT_EQ(soConf.dispositivo("LPT1"), "/dev/usb/lp0");
     QFile::remove(caminho(QStringLiteral("etc/korva.conf")));
     QFile::remove(caminho(QStringLiteral("home/korva.conf")));
-    const auto soIni = labels::MapaPortas::daEstacao(caminho(QStringLiteral("etc")), caminho(QStringLiteral("home")));
+    const auto soIni =
+        labels::MapaPortas::daEstacao(caminho(QStringLiteral("etc")), caminho(QStringLiteral("home")));
     EXPECT_EQ(soIni.dispositivo("LPT2"), "/sis/lp2.ini");
     EXPECT_EQ(soIni.dispositivo("COM1"), "/usr/com1.ini");
 }
@@ -314,14 +327,16 @@ TEST_F(AmbienteDaEstacao, PortMapOverrides) {
     const QString home = caminho(QStringLiteral("home"));
 
     // KORVA_CONF: its [portas] alone, no portas.ini.
-    qputenv("KORVA_CONF", QFile::encodeName(escrever(QStringLiteral("teste.conf"), "[portas]\nLPT3=/teste/lp3\n")));
+    qputenv("KORVA_CONF",
+            QFile::encodeName(escrever(QStringLiteral("teste.conf"), "[portas]\nLPT3=/teste/lp3\n")));
     auto mapa = labels::MapaPortas::daEstacao(etc, home);
     EXPECT_EQ(mapa.dispositivo("LPT3"), "/teste/lp3");
     EXPECT_EQ(mapa.dispositivo("LPT1"), "/dev/usb/lp0");
     EXPECT_EQ(mapa.dispositivo("LPT2"), "/dev/usb/lp1");
 
     // KORVA_PORTAS: that file alone, over KORVA_CONF too.
-    qputenv("KORVA_PORTAS", QFile::encodeName(escrever(QStringLiteral("portas-teste.ini"), "LPT4=/teste/lp4\n")));
+    qputenv("KORVA_PORTAS",
+            QFile::encodeName(escrever(QStringLiteral("portas-teste.ini"), "LPT4=/teste/lp4\n")));
     mapa = labels::MapaPortas::daEstacao(etc, home);
     EXPECT_EQ(mapa.dispositivo("LPT4"), "/teste/lp4");
     EXPECT_EQ(mapa.dispositivo("LPT3"), "/dev/usb/lp2");

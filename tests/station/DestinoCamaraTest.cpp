@@ -26,9 +26,10 @@ class DestinoCamaraTest : public GravacaoTest {
     }
     // Both halves of 7 on C02 TRILHO 01 under one destination; 12's own destination.
     void chamber2(int destino7, int destino12) {
-        exec(QStringLiteral("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, "
-                            "id_endereco_almoxarifado_b = 6, procedencia_classfinal = %1, "
-                            "procedencia_classfinal_b = %1 WHERE data_abate = current_date AND sequencia_abate = 7")
+        exec(QStringLiteral(
+                 "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, "
+                 "id_endereco_almoxarifado_b = 6, procedencia_classfinal = %1, "
+                 "procedencia_classfinal_b = %1 WHERE data_abate = current_date AND sequencia_abate = 7")
                  .arg(destino7));
         // 12 without its animal document: no age finding downgrades the chamber meanwhile.
         exec(QStringLiteral("UPDATE korva_pec.registro_abate SET procedencia_classfinal = %1, id_dia = NULL "
@@ -38,7 +39,8 @@ class DestinoCamaraTest : public GravacaoTest {
     // Reads band A of 12, opens the address list on C02 TRILHO 01 and records.
     void gravar12(TF_ClassificacaoFinal& t, const char* endereco = "C02 TRILHO 01") {
         ler(t, codigo("0112", 0, "A"));
-        ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit) << mensagens().join(" | ").toStdString();
+        ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+            << mensagens().join(" | ").toStdString();
         escolherEndereco(QString::fromUtf8(endereco));
         ASSERT_EQ(t.DBEditEnderecamento->text(), QString::fromUtf8(endereco));
         mensagens_.clear();
@@ -103,9 +105,10 @@ TEST_F(DestinoCamaraTest, TheSecondQuestionOpensTheReasonsOfTheHalfsOwnDestinati
     gravar12(t);
     conferirNadaPresoNasCaixas();
     ASSERT_FALSE(mensagens().isEmpty());
-    EXPECT_EQ(mensagens().first(),
-              QStringLiteral("Produto habilitado para UNIÃO EUROPEIA, não atende requisitos do destino para esta "
-                             "câmara \nEste produto será desclassificado ( UNIÃO EUROPEIA ),  deseja continuar?"));
+    EXPECT_EQ(
+        mensagens().first(),
+        QStringLiteral("Produto habilitado para UNIÃO EUROPEIA, não atende requisitos do destino para esta "
+                       "câmara \nEste produto será desclassificado ( UNIÃO EUROPEIA ),  deseja continuar?"));
     EXPECT_EQ(prioridade, 2);
     EXPECT_EQ(sigla, QStringLiteral("UE"));
     EXPECT_EQ(registro(12, "classificado").toInt(), 0);
@@ -126,9 +129,10 @@ TEST_F(DestinoCamaraTest, AReasonWrittenForEveryHalfCommitsTheRecording) {
     ASSERT_FALSE(mensagens().isEmpty());
     conferirNadaPresoNasCaixas();
     EXPECT_EQ(mensagens().first(),
-              QStringLiteral("Produto não atende requisitos do destino definido para esta câmara ( COTA HILTON  ). \n"
-                             "Todos os produtos endereçados nesta câmara serão desclassificados ( LISTA GERAL ),\n "
-                             "deseja continuar?"));
+              QStringLiteral(
+                  "Produto não atende requisitos do destino definido para esta câmara ( COTA HILTON  ). \n"
+                  "Todos os produtos endereçados nesta câmara serão desclassificados ( LISTA GERAL ),\n "
+                  "deseja continuar?"));
     // Priority 3: the reasons whose least demanding disqualified destination is China.
     EXPECT_EQ(oferecidos, QStringList{QStringLiteral("ACABAM")});
     EXPECT_EQ(registro(12, "classificado").toInt(), 1);

@@ -58,7 +58,8 @@ TEST_P(RecusaEnderecoTest, TheCheckRefusesWithItsMessageAndNothingIsWritten) {
     preparar(caso.preparo);
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo(QStringLiteral("01%1").arg(caso.sequencia), 0, QLatin1String(caso.banda)));
-    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit) << mensagens().join(" | ").toStdString();
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
     escolherEndereco(QString::fromUtf8(caso.endereco));
     ASSERT_EQ(t.DBEditEnderecamento->text(), QString::fromUtf8(caso.endereco));
     preparar(caso.depois);
@@ -89,52 +90,60 @@ INSTANTIATE_TEST_SUITE_P(
                        "Não é permitido endereçar Peças em Endereços configurados\n"
                        " para Armazenar Pallets! Por favor, verifique!"},
         // Both halves of 7 there make one piece (in per-band mode one half alone counts as none).
-        RecusaEndereco{"single_taken",
-                       "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 4, "
-                       "id_endereco_almoxarifado_b = 4 WHERE data_abate = current_date AND sequencia_abate = 7",
-                       "", 12, "A", "C01 POSICAO 01",
-                       "Operação não permitida! O Endereço \"C01 POSICAO 01\" é do tipo Único e já existe um "
-                       "Peças endereçado!"},
+        RecusaEndereco{
+            "single_taken",
+            "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 4, "
+            "id_endereco_almoxarifado_b = 4 WHERE data_abate = current_date AND sequencia_abate = 7",
+            "", 12, "A", "C01 POSICAO 01",
+            "Operação não permitida! O Endereço \"C01 POSICAO 01\" é do tipo Único e já existe um "
+            "Peças endereçado!"},
         RecusaEndereco{"single_allocated", "", "", 12, "A", "C02 POSICAO 01",
                        "Operação não permitida! Endereço já alocado!"},
         // Both halves of 9 and 10, not weighed: two pieces on two positions.
-        RecusaEndereco{"collective_full", "", "", 12, "A", "C01 TRILHO 04",
-                       "Operação não permitida! O Endereço \"C01 TRILHO 04\" é do tipo Coletivo com Capacidade "
-                       "para 2 Peças, e já existem 2 Peças endereçadas!"},
+        RecusaEndereco{
+            "collective_full", "", "", 12, "A", "C01 TRILHO 04",
+            "Operação não permitida! O Endereço \"C01 TRILHO 04\" é do tipo Coletivo com Capacidade "
+            "para 2 Peças, e já existem 2 Peças endereçadas!"},
         // With weighings the pieces count by their stock positions not released: today's 1-6 on rail
         // 1 (yesterday's, there too, left for exit).
-        RecusaEndereco{"collective_full_by_stock_positions",
-                       "UPDATE korva_pec.parametros SET modo_classificacao_final = 1;;"
-                       "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 6 WHERE id_endereco_almoxarifado = 1",
-                       "", 12, "A", "C01 TRILHO 01",
-                       "Operação não permitida! O Endereço \"C01 TRILHO 01\" é do tipo Coletivo com Capacidade "
-                       "para 6 Peças, e já existem 6 Peças endereçadas!"},
+        RecusaEndereco{
+            "collective_full_by_stock_positions",
+            "UPDATE korva_pec.parametros SET modo_classificacao_final = 1;;"
+            "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 6 WHERE id_endereco_almoxarifado = "
+            "1",
+            "", 12, "A", "C01 TRILHO 01",
+            "Operação não permitida! O Endereço \"C01 TRILHO 01\" é do tipo Coletivo com Capacidade "
+            "para 6 Peças, e já existem 6 Peças endereçadas!"},
         // The address went inactive after the list was loaded.
-        RecusaEndereco{"gone_inactive", "",
-                       "UPDATE korva_mat.endereco_almoxarifado SET ativo = 0 WHERE descricao = 'C02 TRILHO 01'", 12,
-                       "A", "C02 TRILHO 01", "Operação não permitida! Endereço não localizado ou não disponível!"},
+        RecusaEndereco{
+            "gone_inactive", "",
+            "UPDATE korva_mat.endereco_almoxarifado SET ativo = 0 WHERE descricao = 'C02 TRILHO 01'", 12, "A",
+            "C02 TRILHO 01", "Operação não permitida! Endereço não localizado ou não disponível!"},
         // A female (product 1002) where males of product 1001 hang, mixing not allowed.
-        RecusaEndereco{"another_product", "", "", 23, "A", "C01 TRILHO 02",
-                       "Já existem 3 Peças do Produto 1001 - CARCAÇA BOVINA MACHO RESFRIADA\n"
-                       "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
+        RecusaEndereco{
+            "another_product", "", "", 23, "A", "C01 TRILHO 02",
+            "Já existem 3 Peças do Produto 1001 - CARCAÇA BOVINA MACHO RESFRIADA\n"
+            "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
         // Band B of a female weighed on band A only, her band B hanging on rail C02 TRILHO 01
         // (taken as one product only here) while her band A is elsewhere: she counts where band B is.
-        RecusaEndereco{"half_waiting_for_the_scale",
-                       "UPDATE korva_mat.endereco_almoxarifado SET permite_misturar_produtos = 0 "
-                       "WHERE descricao = 'C02 TRILHO 01';;"
-                       "INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, "
-                       "id_especie_gado, id_endereco_almoxarifado, id_endereco_almoxarifado_b) "
-                       "VALUES (901, 2, 250.5, NULL, 4, 7, 6);;"
-                       "UPDATE korva_pec.registro_abate SET id_carcaca_pesagem = 901 "
-                       "WHERE data_abate = current_date AND sequencia_abate = 10",
-                       "", 12, "A", "C02 TRILHO 01",
-                       "Já existem 1 Peças do Produto 1002 - CARCAÇA BOVINA FÊMEA RESFRIADA\n"
-                       "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
+        RecusaEndereco{
+            "half_waiting_for_the_scale",
+            "UPDATE korva_mat.endereco_almoxarifado SET permite_misturar_produtos = 0 "
+            "WHERE descricao = 'C02 TRILHO 01';;"
+            "INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, "
+            "id_especie_gado, id_endereco_almoxarifado, id_endereco_almoxarifado_b) "
+            "VALUES (901, 2, 250.5, NULL, 4, 7, 6);;"
+            "UPDATE korva_pec.registro_abate SET id_carcaca_pesagem = 901 "
+            "WHERE data_abate = current_date AND sequencia_abate = 10",
+            "", 12, "A", "C02 TRILHO 01",
+            "Já existem 1 Peças do Produto 1002 - CARCAÇA BOVINA FÊMEA RESFRIADA\n"
+            "  endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"},
         // Refused wherever it goes, mixing allowed or not.
-        RecusaEndereco{"species_without_product",
-                       "UPDATE korva_pec.especie_gado SET sequencial_produto = NULL WHERE id_especie_gado IN (1, 2)",
-                       "", 11, "B", "C01 TRILHO 01",
-                       "Produto não parametrizado na Espécie de Gado 1 - BOI CASTRADO\n! Por favor, verifique!"}),
+        RecusaEndereco{
+            "species_without_product",
+            "UPDATE korva_pec.especie_gado SET sequencial_produto = NULL WHERE id_especie_gado IN (1, 2)", "",
+            11, "B", "C01 TRILHO 01",
+            "Produto não parametrizado na Espécie de Gado 1 - BOI CASTRADO\n! Por favor, verifique!"}),
     [](const ::testing::TestParamInfo<RecusaEndereco>& caso) { return std::string(caso.param.nome); });
 
 // Accepted where a check could wrongly refuse.
@@ -176,16 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
     Enderecos, AceitaEnderecoTest,
     ::testing::Values(
         // Blocked, but no block entry to say why.
-        AceitaEndereco{"blocked_without_history",
-                       "UPDATE korva_mat.endereco_almoxarifado SET situacao = 'B' WHERE descricao = 'C02 TRILHO 01'",
-                       12, "A", "C02 TRILHO 01"},
+        AceitaEndereco{
+            "blocked_without_history",
+            "UPDATE korva_mat.endereco_almoxarifado SET situacao = 'B' WHERE descricao = 'C02 TRILHO 01'", 12,
+            "A", "C02 TRILHO 01"},
         // A block history on an address that is no longer blocked.
-        AceitaEndereco{"history_of_an_unblocked_address",
-                       "UPDATE korva_mat.endereco_almoxarifado SET situacao = 'L' WHERE descricao = 'C01 TRILHO 03'",
-                       12, "A", "C01 TRILHO 03"},
+        AceitaEndereco{
+            "history_of_an_unblocked_address",
+            "UPDATE korva_mat.endereco_almoxarifado SET situacao = 'L' WHERE descricao = 'C01 TRILHO 03'", 12,
+            "A", "C01 TRILHO 03"},
         // One position free: two pieces on three positions.
         AceitaEndereco{"collective_with_a_free_position",
-                       "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 3 WHERE descricao = 'C01 TRILHO 04'",
+                       "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 3 WHERE descricao = "
+                       "'C01 TRILHO 04'",
                        12, "A", "C01 TRILHO 04"},
         // Three halves are one piece (the half piece does not count).
         AceitaEndereco{"three_halves_are_one_piece",
@@ -214,7 +226,8 @@ TEST_P(AberturaCamaraTest, TheChamberIsOfferedOnlyWhenOpenForStoring) {
     exec("DELETE FROM korva_pec.historico_abertura_camara WHERE id_camara = 3");
     preparar(GetParam().historico);
     TF_ClassificacaoFinal& t = abrir();
-    EXPECT_EQ(enderecos(t).contains(QStringLiteral("C03 TRILHO 01")), GetParam().oferecida) << enderecos(t).join(", ").toStdString();
+    EXPECT_EQ(enderecos(t).contains(QStringLiteral("C03 TRILHO 01")), GetParam().oferecida)
+        << enderecos(t).join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,12 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AberturaCamara{"no_opening_at_all", "", true},
         AberturaCamara{"released_after_yesterday",
-                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date - 1, 1)", true},
+                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date - 1, 1)",
+                       true},
         AberturaCamara{"not_released_after_yesterday",
-                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date - 1, 0)", false},
+                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date - 1, 0)",
+                       false},
         // Only today's entry: it does not count for today.
         AberturaCamara{"only_today_not_released",
-                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date, 0)", true},
+                       "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date, 0)",
+                       true},
         // The latest entry of another date decides.
         AberturaCamara{"released_before_then_not",
                        "INSERT INTO korva_pec.historico_abertura_camara VALUES (3, 3, current_date - 3, 1);;"
@@ -249,10 +265,12 @@ TEST_F(EnderecamentoTest, TheListOffersActiveAddressesInFillingOrderAndFirstIsCh
 
 // Per-band mode: three halves in a chamber are one and a half carcasses on the panel.
 TEST_F(EnderecamentoTest, TheChamberPanelCountsTwoHalvesAsOneCarcass) {
-    exec("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, id_endereco_almoxarifado_b = NULL "
-         "WHERE data_abate = current_date AND sequencia_abate = 7");
-    exec("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 7, id_endereco_almoxarifado_b = 7 "
-         "WHERE data_abate = current_date AND sequencia_abate = 8");
+    exec(
+        "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 6, id_endereco_almoxarifado_b = NULL "
+        "WHERE data_abate = current_date AND sequencia_abate = 7");
+    exec(
+        "UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = 7, id_endereco_almoxarifado_b = 7 "
+        "WHERE data_abate = current_date AND sequencia_abate = 8");
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo("0112", 0, "A"));
     escolherEndereco(QStringLiteral("C02 TRILHO 01"));

@@ -39,10 +39,12 @@ class EstornoTest : public GravacaoTest {
         if (c.isEmpty())
             return QString();
         c.first();
-        return c.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asString() + c.fieldByName(QStringLiteral("BANDA")).asString();
+        return c.fieldByName(QStringLiteral("SEQUENCIA_ABATE")).asString() +
+               c.fieldByName(QStringLiteral("BANDA")).asString();
     }
     QString classificacao(int sequencia) {
-        return registro(sequencia, "classificado").toString() + registro(sequencia, "classificado_banda_b").toString();
+        return registro(sequencia, "classificado").toString() +
+               registro(sequencia, "classificado_banda_b").toString();
     }
 };
 
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Candidata{"newest", "", "11A"},
         // Band A of 11 on a weighing with its band A weight: the next older half is offered.
         Candidata{"weighed_half_skipped",
-                  "INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1) VALUES (900, 1, 251.5);;"
+                  "INSERT INTO korva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1) VALUES "
+                  "(900, 1, 251.5);;"
                   "UPDATE korva_pec.registro_abate SET id_carcaca_pesagem = 900 "
                   "WHERE data_abate = current_date AND sequencia_abate = 11",
                   "10B"},
@@ -150,8 +153,10 @@ TEST_F(EstornoTest, CancelChangesNothingButRefreshes) {
     ler(t, codigo("0112", 0, "A"));
     escolherEndereco(QStringLiteral("C02 TRILHO 01"));
     // Another station classifies band B of 11 meanwhile.
-    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, data_class_banda_b = localtimestamp(0) "
-         "WHERE data_abate = current_date AND sequencia_abate = 11");
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, data_class_banda_b = "
+        "localtimestamp(0) "
+        "WHERE data_abate = current_date AND sequencia_abate = 11");
     const QString antes = retrato();
     t.bEstorno->click();
     EXPECT_EQ(mensagens(), QStringList{kPergunta});
@@ -164,15 +169,18 @@ TEST_F(EstornoTest, NothingToUndoIsSaid) {
     exec("UPDATE korva_pec.registro_abate SET classificado = 0, classificado_banda_b = 0");
     TF_ClassificacaoFinal& t = abrir();
     t.bEstorno->click();
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! Não existem classificações a serem estornadas!")});
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Atenção! Não existem classificações a serem estornadas!")});
 }
 
 // A refusal of the server is shown with its text, after the panels were read again.
 TEST_F(EstornoTest, TheServersRefusalIsShownAndNothingChanges) {
-    exec("CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql AS "
-         "$f$BEGIN RAISE EXCEPTION 'estorno recusado pelo banco'; END$f$");
-    exec("CREATE TRIGGER recusa BEFORE UPDATE ON korva_pec.registro_abate FOR EACH ROW EXECUTE FUNCTION "
-         "public.recusa()");
+    exec(
+        "CREATE FUNCTION public.recusa() RETURNS trigger LANGUAGE plpgsql AS "
+        "$f$BEGIN RAISE EXCEPTION 'estorno recusado pelo banco'; END$f$");
+    exec(
+        "CREATE TRIGGER recusa BEFORE UPDATE ON korva_pec.registro_abate FOR EACH ROW EXECUTE FUNCTION "
+        "public.recusa()");
     responderEstorno(true);
     TF_ClassificacaoFinal& t = abrir();
     t.bEstorno->click();

@@ -45,11 +45,13 @@ class EtiquetasTest : public GravacaoTest {
     }
     // Two printers: P1 rear and fore quarters, P2 the needle-point cut; LPT2 chosen as printer 2.
     void duasImpressoras() {
-        exec("UPDATE korva_pec.parametros SET utiliza_etiquetas_simultaneas = 1, imprimir_p1_traseiro = 1, "
-             "imprimir_p1_ponta_agulha = 0, imprimir_p1_dianteiro = 1, imprimir_p2_traseiro = 0, "
-             "imprimir_p2_ponta_agulha = 1, imprimir_p2_dianteiro = 0");
-        exec("UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = 'LPT1', porta_impressora_2 = 'LPT2' "
-             "WHERE estacao = 'ESTACAOTESTE'");
+        exec(
+            "UPDATE korva_pec.parametros SET utiliza_etiquetas_simultaneas = 1, imprimir_p1_traseiro = 1, "
+            "imprimir_p1_ponta_agulha = 0, imprimir_p1_dianteiro = 1, imprimir_p2_traseiro = 0, "
+            "imprimir_p2_ponta_agulha = 1, imprimir_p2_dianteiro = 0");
+        exec(
+            "UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = 'LPT1', porta_impressora_2 = 'LPT2' "
+            "WHERE estacao = 'ESTACAOTESTE'");
     }
     labels::TImprimeEtqClass& motor(TF_ClassificacaoFinal& t) { return *t.contexto().vImpressaoEtq; }
     QVariant registro11(const char* coluna) { return registro(11, coluna); }
@@ -74,9 +76,12 @@ class ConfiguracaoTest : public EtiquetasTest, public ::testing::WithParamInterf
 TEST_P(ConfiguracaoTest, ThePiecesOfEachPrinter) {
     const Configuracao& caso = GetParam();
     duasImpressoras();
-    exec(QStringLiteral("UPDATE korva_pec.parametros SET utiliza_etiquetas_simultaneas = %1").arg(caso.simultaneas));
-    exec(QStringLiteral("UPDATE korva_pcp.parametro_balanca SET porta_impressora_2 = %1 WHERE estacao = 'ESTACAOTESTE'")
-             .arg(caso.porta2 ? QStringLiteral("'%1'").arg(QLatin1String(caso.porta2)) : QStringLiteral("NULL")));
+    exec(QStringLiteral("UPDATE korva_pec.parametros SET utiliza_etiquetas_simultaneas = %1")
+             .arg(caso.simultaneas));
+    exec(QStringLiteral(
+             "UPDATE korva_pcp.parametro_balanca SET porta_impressora_2 = %1 WHERE estacao = 'ESTACAOTESTE'")
+             .arg(caso.porta2 ? QStringLiteral("'%1'").arg(QLatin1String(caso.porta2))
+                              : QStringLiteral("NULL")));
     TF_ClassificacaoFinal& t = abrir();
     labels::TImprimeEtqClass& m = motor(t);
     EXPECT_EQ(m.ImpressaoSimultanea, caso.duas);
@@ -121,9 +126,10 @@ TEST_F(EtiquetasTest, ChoosingThePrinterListReconfiguresTheEngine) {
     EXPECT_TRUE(motor(t).ImpressaoSimultanea);
     EXPECT_EQ(motor(t).Config[1].Porta, QStringLiteral("LPT2"));
     EXPECT_EQ(motor(t).Config[1].Pecas, QStringLiteral("2"));
-    EXPECT_EQ(scalar("SELECT porta_impressora_2 FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'")
-                  .toString(),
-              QStringLiteral("LPT2"));
+    EXPECT_EQ(
+        scalar("SELECT porta_impressora_2 FROM korva_pcp.parametro_balanca WHERE estacao = 'ESTACAOTESTE'")
+            .toString(),
+        QStringLiteral("LPT2"));
 }
 
 // "&Última Etiqueta" with two printers asks which; "Porta" prints only there, as a second copy.
@@ -156,8 +162,9 @@ TEST_F(EtiquetasTest, TheLastLabelAfterARefusalIsTheLastCarcassRecorded) {
     escolherEndereco(QStringLiteral("C01 TRILHO 03"));
     mensagens_.clear();
     QTest::keyClick(foco(), Qt::Key_F9);
-    ASSERT_EQ(mensagens(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está "
-                                                      "bloqueado \npelo Motivo: \"MANUTENÇÃO DO TRILHO\" !")});
+    ASSERT_EQ(mensagens(),
+              QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está "
+                                         "bloqueado \npelo Motivo: \"MANUTENÇÃO DO TRILHO\" !")});
     ASSERT_EQ(registro(12, "classificado").toInt(), 0);
     limparImpressoras();
     t.B_UltimaEtiqueta->click();
@@ -212,7 +219,8 @@ TEST_F(EtiquetasTest, SecondCopyOfAnUnknownBadgeClosesTheDialog) {
         }
     };
     t.B_SegundaVia->click();
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("Cracha não encontrado!"))) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Cracha não encontrado!")))
+        << mensagens().join(" | ").toStdString();
     EXPECT_TRUE(impresso(1).isEmpty());
 }
 
@@ -250,9 +258,11 @@ TEST_P(BrancoTest, TheBlankLabel) {
         EXPECT_EQ(mensagens().size(), 1) << mensagens().join(" | ").toStdString();  // the dialog itself
         const QString p1 = impresso(1);
         EXPECT_EQ(p1.count(QStringLiteral("TRASEIRO")), 3) << p1.toStdString();
-        EXPECT_FALSE(scalar("SELECT data_utilizacao FROM korva_ven.layout_exp WHERE id_layout_exp = 1").isNull());
+        EXPECT_FALSE(
+            scalar("SELECT data_utilizacao FROM korva_ven.layout_exp WHERE id_layout_exp = 1").isNull());
     } else {
-        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(caso.mensagem))) << mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(caso.mensagem)))
+            << mensagens().join(" | ").toStdString();
         // The port was opened, and closed again with nothing written.
         EXPECT_TRUE(QFile::exists(impressora(1)));
         EXPECT_TRUE(impresso(1).isEmpty());
@@ -276,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A printer that takes no bytes: LPT1 is a FIFO, the station's time limit 300 ms.
 struct SemResposta {
     const char* nome;
-    bool leitor;         // the printer's end is open (else open() itself would wait)
-    bool bufferCheio;    // ... and its buffer is full: it stopped taking bytes
+    bool leitor;       // the printer's end is open (else open() itself would wait)
+    bool bufferCheio;  // ... and its buffer is full: it stopped taking bytes
 };
 
 void PrintTo(const SemResposta& c, std::ostream* os) {
@@ -316,9 +326,12 @@ TEST_P(SemRespostaTest, TheRecordingStandsAndTheLastLabelPrintsOnceThePrinterIsB
         ASSERT_TRUE(impressora_.encherBuffer());
     }
     // Band A's labels not registered yet, so whether this print registers shows.
-    exec("UPDATE korva_pec.registro_abate SET imprimiu = NULL WHERE data_abate = current_date AND sequencia_abate = 11");
-    const QStringList semResposta{QStringLiteral(
-        "A impressora LPT1 não responde (tempo limite de 0,3 s esgotado). Verifique papel, cabo e se está ligada.")};
+    exec(
+        "UPDATE korva_pec.registro_abate SET imprimiu = NULL WHERE data_abate = current_date AND "
+        "sequencia_abate = 11");
+    const QStringList semResposta{
+        QStringLiteral("A impressora LPT1 não responde (tempo limite de 0,3 s esgotado). Verifique papel, "
+                       "cabo e se está ligada.")};
     TF_ClassificacaoFinal& t = abrir();
 
     gravar(t, codigo("0111", 0, "B"));
@@ -396,19 +409,19 @@ TEST_P(CampoLayoutTest, TheLayoutFieldIsChecked) {
     dialogo.edtLayout->setText(QString::fromUtf8(caso.valor));
     EXPECT_EQ(dialogo.conferirLayout(), caso.aceito);
     EXPECT_EQ(dialogo.lblDescricao->text(), QString::fromUtf8(caso.descricao));
-    const QStringList esperadas = caso.mensagem ? QStringList{QString::fromUtf8(caso.mensagem)} : QStringList{};
+    const QStringList esperadas =
+        caso.mensagem ? QStringList{QString::fromUtf8(caso.mensagem)} : QStringList{};
     EXPECT_EQ(mensagens(), esperadas);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Etiquetas, CampoLayoutTest,
     ::testing::Values(
-        CampoLayout{"empty", "", "", true, "-", nullptr},
-        CampoLayout{"zero", "", "0", true, "-", nullptr},
+        CampoLayout{"empty", "", "", true, "-", nullptr}, CampoLayout{"zero", "", "0", true, "-", nullptr},
         CampoLayout{"active", "", "2", true, "ETIQUETA CLASSIFICAÇÃO CARCAÇA 100X80 (ZPL)", nullptr},
         CampoLayout{"unknown", "", "99", false, "-", "Layout (99) inexistente! Por favor, verifique!"},
-        CampoLayout{"inactive", "UPDATE korva_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2", "2", false, "-",
-                    "O Layout (2) encontra-se inativo! Por favor, verifique! "}),
+        CampoLayout{"inactive", "UPDATE korva_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2", "2",
+                    false, "-", "O Layout (2) encontra-se inativo! Por favor, verifique! "}),
     [](const ::testing::TestParamInfo<CampoLayout>& caso) { return std::string(caso.param.nome); });
 
 // With two printers allowed, "&OK" wants a port.
@@ -431,7 +444,8 @@ TEST_F(EtiquetasTest, TheBlankLabelAsksForThePortWhenThereAreTwo) {
     });
     EXPECT_EQ(dialogo.exec(), QDialog::Accepted);
     EXPECT_TRUE(abertoDepoisDoAviso);
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("É necessário informar a porta onde será realizada a impressão.")))
+    EXPECT_TRUE(mensagens().contains(
+        QStringLiteral("É necessário informar a porta onde será realizada a impressão.")))
         << mensagens().join(" | ").toStdString();
 }
 

@@ -606,26 +606,27 @@ const QString kNaoResponde = QStringLiteral(
     "FALHA: A impressora LPT1 não responde (tempo limite de 0,3 s esgotado). Verifique papel, cabo e se está "
     "ligada.. Arquivo ");
 
-INSTANTIATE_TEST_SUITE_P(
-    Graficos, SemRespostaTest,
-    ::testing::Values(
-        // the port does not even open
-        CasoSemResposta{"printer_not_there",
-                        false,
-                        {kNaoResponde + "VAZIO.GRF", kNaoResponde + "A.GRF"},
-                        {kFalhou, kFalhou},
-                        {1, 1},
-                        0,
-                        {kOkVazio, kOkA}},
-        // it opens; the empty file needs no byte taken, the other one waits in vain
-        CasoSemResposta{"printer_buffer_full",
-                        true,
-                        {kOkVazio, kNaoResponde + "A.GRF"},
-                        {kEnviado, kFalhou},
-                        {0, 1},
-                        1,
-                        {kOkA}}),
-    [](const ::testing::TestParamInfo<CasoSemResposta>& caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Graficos, SemRespostaTest,
+                         ::testing::Values(
+                             // the port does not even open
+                             CasoSemResposta{"printer_not_there",
+                                             false,
+                                             {kNaoResponde + "VAZIO.GRF", kNaoResponde + "A.GRF"},
+                                             {kFalhou, kFalhou},
+                                             {1, 1},
+                                             0,
+                                             {kOkVazio, kOkA}},
+                             // it opens; the empty file needs no byte taken, the other one waits in vain
+                             CasoSemResposta{"printer_buffer_full",
+                                             true,
+                                             {kOkVazio, kNaoResponde + "A.GRF"},
+                                             {kEnviado, kFalhou},
+                                             {0, 1},
+                                             1,
+                                             {kOkA}}),
+                         [](const ::testing::TestParamInfo<CasoSemResposta>& caso) {
+                             return std::string(caso.param.nome);
+                         });
 
 // ---- from the station
 

@@ -696,7 +696,8 @@ TEST_F(GravacaoTest, ALostConnectionIsToldOnceAndTheStationComesBackByItself) {
                       QStringLiteral("', current_setting('korva.banco')); END $$"));
     };
     permitirConexoes(false);
-    connection_.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"), {{QStringLiteral("PID"), pid}});
+    connection_.execute(QStringLiteral("SELECT pg_terminate_backend(:PID::integer)"),
+                        {{QStringLiteral("PID"), pid}});
 
     t.TimerClassificados->setInterval(50);
     esperar([] { return false; }, 1500);  // some thirty ticks

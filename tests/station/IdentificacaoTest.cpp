@@ -83,10 +83,12 @@ TEST_F(LeitorSerialTest, TheAgeBandOfferedIsTheAnimalsOwnNotTheListsFirst) {
     // Sequence 12 came with 4 teeth, sequence 13 with its own band; a record without one keeps
     // the list's first band.
     exec("UPDATE korva_pec.registro_abate SET id_idade = NULL WHERE sequencia_abate = 14");
-    const QString primeira = scalar("SELECT descricao FROM korva_pec.idade ORDER BY id_idade LIMIT 1").toString();
+    const QString primeira =
+        scalar("SELECT descricao FROM korva_pec.idade ORDER BY id_idade LIMIT 1").toString();
     const char* classificar =
         "UPDATE korva_pec.registro_abate SET classificado = 1, classificado_banda_b = 1, "
-        "data_classificacao = localtimestamp(0), data_class_banda_b = localtimestamp(0) WHERE cracha LIKE '%1/%'";
+        "data_classificacao = localtimestamp(0), data_class_banda_b = localtimestamp(0) WHERE cracha LIKE "
+        "'%1/%'";
     exec(QString::fromLatin1(classificar).arg(QLatin1String("0111")));
     TF_ClassificacaoFinal& t = abrirComLeitor(false);
     ASSERT_TRUE(t.pnlIdade->isVisible());
@@ -148,10 +150,12 @@ TEST_F(LeitorSerialTest, BandOrderAfterBandAOnlyItsBandBThenNoBandB) {
 TEST_F(LeitorSerialTest, ABandAWeighedAsItWasClassifiedStillWantsItsBandBNext) {
     // Band B of 11 classified, then band A of 23 taking weighing 7, which was waiting for it:
     // the newest half is 23 A although it is no longer among the halves waiting for the scale.
-    exec("UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
-         "data_class_banda_b = localtimestamp(0) - interval '1 minute' WHERE sequencia_abate = 11");
-    exec("UPDATE korva_pec.registro_abate SET classificado = 1, ultima_banda_classificada = 'A', "
-         "data_classificacao = localtimestamp(0), id_carcaca_pesagem = 7 WHERE sequencia_abate = 23");
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado_banda_b = 1, ultima_banda_classificada = 'B', "
+        "data_class_banda_b = localtimestamp(0) - interval '1 minute' WHERE sequencia_abate = 11");
+    exec(
+        "UPDATE korva_pec.registro_abate SET classificado = 1, ultima_banda_classificada = 'A', "
+        "data_classificacao = localtimestamp(0), id_carcaca_pesagem = 7 WHERE sequencia_abate = 23");
     TF_ClassificacaoFinal& t = abrirComLeitor(false);
     ler(t, codigo("0124", 0, "A"));
     EXPECT_EQ(mensagens(),
@@ -168,8 +172,9 @@ TEST_F(LeitorSerialTest, AnUnknownBadgeIsToldAndACommandPacketGoesToTheDispatche
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Crachá inexistente ou Já foi Lido ! ")}));
     EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
     // Logged like a typed badge that found nothing.
-    EXPECT_EQ(scalar("SELECT observacao FROM korva.log_korva ORDER BY id_log_korva DESC LIMIT 1").toString(),
-              QStringLiteral("ID_LOTE_ABATE:; ID_REGISTRO_ABATE:; Codigo de Barras:") + codigo("0999", 0, "A"));
+    EXPECT_EQ(
+        scalar("SELECT observacao FROM korva.log_korva ORDER BY id_log_korva DESC LIMIT 1").toString(),
+        QStringLiteral("ID_LOTE_ABATE:; ID_REGISTRO_ABATE:; Codigo de Barras:") + codigo("0999", 0, "A"));
     // A packet whose kept characters do not start with a digit is a command: XALTS closes.
     ler(t, "XALTS");
     EXPECT_FALSE(t.isVisible());

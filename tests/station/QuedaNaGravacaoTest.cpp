@@ -14,7 +14,9 @@ INSTANTIATE_TEST_SUITE_P(Pontos, QuedaNaGravacaoTest,
                                            Queda{"after_the_record_update", Ponto::DepoisDoRegistro},
                                            Queda{"inside_the_reason_dialog", Ponto::NoMotivo},
                                            Queda{"just_before_the_commit", Ponto::AntesDoCommit}),
-                         [](const ::testing::TestParamInfo<Queda>& caso) { return std::string(caso.param.nome); });
+                         [](const ::testing::TestParamInfo<Queda>& caso) {
+                             return std::string(caso.param.nome);
+                         });
 
 }  // namespace
 }  // namespace korva::station::test

@@ -52,11 +52,11 @@ const Metade kMetades[] = {{"0111", "B", 11, 2}, {"0112", "A", 12, 1}};
 
 struct Falha {
     const char* nome;
-    Roteiro roteiro;   // for the misbehaving path
-    bool fora;         // the service is not listening at all
-    int tentativas;    // log rows per side (three for a failure, one for an answer logged as is)
+    Roteiro roteiro;       // for the misbehaving path
+    bool fora;             // the service is not listening at all
+    int tentativas;        // log rows per side (three for a failure, one for an answer logged as is)
     const char* mensagem;  // the logged message of each row (nullptr: libcurl's own text)
-    int capMs;         // what one attempt may wait on the misbehaving request
+    int capMs;             // what one attempt may wait on the misbehaving request
 };
 
 void PrintTo(const Falha& f, std::ostream* os) {
@@ -105,7 +105,8 @@ class MaComportadaTest : public GravacaoTest {
         relogio.start();
         gravar(t, codigo(QLatin1String(m.cracha), 0, QLatin1String(m.banda)));
         EXPECT_TRUE(esperar([&] {
-            return t.EditCracha->text().isEmpty() && t.dados().cds_Registro.state() != data::DataSetState::Edit;
+            return t.EditCracha->text().isEmpty() &&
+                   t.dados().cds_Registro.state() != data::DataSetState::Edit;
         }));
         const qint64 tempo = relogio.elapsed();
         EXPECT_GT(QFileInfo(impressora(1)).size(), 0) << m.cracha << m.banda << ": sem etiqueta na LPT1";
@@ -143,11 +144,11 @@ class MaComportadaTest : public GravacaoTest {
 
     // Log rows of a resource per identifier: (identifier, rows) in the order first logged.
     QList<QPair<QString, int>> tentativasPorEnvio(int recurso) {
-        const data::ResultSet r = connection_.execute(
-            QStringLiteral("SELECT identificador, count(*) FROM korva_mat.integracao_log "
-                           " WHERE id_integracao_recurso = :R GROUP BY identificador "
-                           " ORDER BY min(id_integracao_log)"),
-            {{QStringLiteral("R"), recurso}});
+        const data::ResultSet r =
+            connection_.execute(QStringLiteral("SELECT identificador, count(*) FROM korva_mat.integracao_log "
+                                               " WHERE id_integracao_recurso = :R GROUP BY identificador "
+                                               " ORDER BY min(id_integracao_log)"),
+                                {{QStringLiteral("R"), recurso}});
         QList<QPair<QString, int>> l;
         for (const auto& linha : r.rows)
             l.append({linha[0].toString(), linha[1].toInt()});
@@ -195,8 +196,8 @@ TEST_P(EnvioMaComportadoTest, EveryHalfIsRecordedAndPrintedAndEachSendTriesAtMos
         const qint64 limite = qint64(kMetades[i].lados) * caso.tentativas * caso.capMs + kFolgaMs;
         EXPECT_LE(tempos[i], limite) << kMetades[i].cracha << kMetades[i].banda;
         std::printf("[ma-comportada] envio %-16s crachá %s%s (%d lado%s): %6lld ms\n", caso.nome,
-                    kMetades[i].cracha, kMetades[i].banda, kMetades[i].lados, kMetades[i].lados > 1 ? "s" : "",
-                    static_cast<long long>(tempos[i]));
+                    kMetades[i].cracha, kMetades[i].banda, kMetades[i].lados,
+                    kMetades[i].lados > 1 ? "s" : "", static_cast<long long>(tempos[i]));
     }
 }
 

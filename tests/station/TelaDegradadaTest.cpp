@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Acoes, TelaDegradadaTest, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<Caso>& linha) {
                              return std::string(linha.param.nome) +
                                     (linha.param.causa == Causa::SemTipoSequencia ? "_SemTipoSequencia"
-                                                                                 : "_PortaRecusada");
+                                                                                  : "_PortaRecusada");
                          });
 
 }  // namespace

@@ -464,10 +464,12 @@ TEST_F(FalhasTest, ARefusalQuotingTheTokenRequestIsLoggedWithThePasswordMasked) 
     const auto l = logs();
     ASSERT_EQ(l.size(), 9u);
     EXPECT_EQ(l[0].mensagem, R"(Corpo recusado: {"cnpj":"47382615000193","password":"***"})");
-    EXPECT_EQ(l[8].mensagem, QString::fromUtf8("Autenticação falhou. Código: 400 Mensagem: senha *** recusada"));
+    EXPECT_EQ(l[8].mensagem,
+              QString::fromUtf8("Autenticação falhou. Código: 400 Mensagem: senha *** recusada"));
     for (const LinhaLog& linha : l) {
         EXPECT_FALSE(linha.mensagem.contains("Sg7-kq2Lm9")) << linha.mensagem.toStdString();
-        EXPECT_FALSE(linha.retorno.toString().contains("Sg7-kq2Lm9")) << linha.retorno.toString().toStdString();
+        EXPECT_FALSE(linha.retorno.toString().contains("Sg7-kq2Lm9"))
+            << linha.retorno.toString().toStdString();
         EXPECT_FALSE(linha.envio.contains("Sg7-kq2Lm9")) << linha.envio.toStdString();
     }
 }

@@ -301,23 +301,25 @@ class MascaraSenhaTest : public ::testing::TestWithParam<MascaraCase> {};
 
 TEST_P(MascaraSenhaTest, MasksThePasswordAndNothingElse) {
     const MascaraCase& c = GetParam();
-    EXPECT_EQ(mascaraSenha(QString::fromUtf8(c.texto), QString::fromUtf8(c.senha)), QString::fromUtf8(c.esperado));
+    EXPECT_EQ(mascaraSenha(QString::fromUtf8(c.texto), QString::fromUtf8(c.senha)),
+              QString::fromUtf8(c.esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Textos, MascaraSenhaTest,
-    ::testing::Values(
-        MascaraCase{"membro", R"({"cnpj":"1","email":"e@x","password":"s3gr\"edo"})", "",
-                    R"({"cnpj":"1","email":"e@x","password":"***"})"},
-        MascaraCase{"comEspacos", R"({"password" : "abc", "password":""})", "",
-                    R"({"password" : "***", "password":"***"})"},
-        MascaraCase{"citadoEmTexto", R"({"msg":"recebido {\"password\":\"abc\\\\d\",\"x\":1}","success":false})", "",
-                    R"({"msg":"recebido {\"password\":\"***\",\"x\":1}","success":false})"},
-        MascaraCase{"senhaConhecida", "Autenticação falhou: conta e@x com senha Zq81kk recusada", "Zq81kk",
-                    "Autenticação falhou: conta e@x com senha *** recusada"},
-        MascaraCase{"senhaCurtaNaoSeProcura", "a senha abc", "abc", "a senha abc"},
-        MascaraCase{"semSenha", R"({"msg":"Falha interna","success":false})", "segredo",
-                    R"({"msg":"Falha interna","success":false})"}),
+    ::testing::Values(MascaraCase{"membro", R"({"cnpj":"1","email":"e@x","password":"s3gr\"edo"})", "",
+                                  R"({"cnpj":"1","email":"e@x","password":"***"})"},
+                      MascaraCase{"comEspacos", R"({"password" : "abc", "password":""})", "",
+                                  R"({"password" : "***", "password":"***"})"},
+                      MascaraCase{"citadoEmTexto",
+                                  R"({"msg":"recebido {\"password\":\"abc\\\\d\",\"x\":1}","success":false})",
+                                  "", R"({"msg":"recebido {\"password\":\"***\",\"x\":1}","success":false})"},
+                      MascaraCase{"senhaConhecida",
+                                  "Autenticação falhou: conta e@x com senha Zq81kk recusada", "Zq81kk",
+                                  "Autenticação falhou: conta e@x com senha *** recusada"},
+                      MascaraCase{"senhaCurtaNaoSeProcura", "a senha abc", "abc", "a senha abc"},
+                      MascaraCase{"semSenha", R"({"msg":"Falha interna","success":false})", "segredo",
+                                  R"({"msg":"Falha interna","success":false})"}),
     [](const auto& p) { return std::string(p.param.nome); });
 
 }  // namespace

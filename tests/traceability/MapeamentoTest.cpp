@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"("v_nr_lote_abate":"","v_nr_sequencial":10,"v_nr_sequencial_final":0,"v_nr_escala_abate":0})"},
         MapaCase{"correlacionamentoCompleto",
                  "SELECT timestamp '2024-03-05 00:00:00' AS data_abate,"
-                 "       '12.345.678/0001-90'::varchar(18) AS st_forn_cpf_cnpj, 'ISENTO'::varchar(20) AS st_forn_ie,"
+                 "       '12.345.678/0001-90'::varchar(18) AS st_forn_cpf_cnpj, 'ISENTO'::varchar(20) AS "
+                 "st_forn_ie,"
                  "       'NF 1'::varchar(40) AS forn_nfs, '3187-7'::varchar(20) AS nr_lote_abate,"
                  "       12 AS nr_sequencial, 40 AS nr_sequencial_final, 551 AS id_escala_abate",
                  correlacionamento,

@@ -277,21 +277,24 @@ TEST_F(CodigoBarrasTest, WeightsWrittenAsNumbersAreStoredAsWritten) {
     sim_.programa("/Ecotrace/SolicitaCodigoBarras",
                   ecotrace_sim::Roteiro::erro(200, R"({"success":true,"msg":")" + dados + "\"}"));
     EXPECT_TRUE(cliente_.SolicitaCodigoBarrasEcotraceMETODO(q.get()));
-    EXPECT_EQ(scalar("SELECT concat_ws('|', sequencial, peso_vivo, peso_carcaca, peso_pagadoria, numero_lado) "
-                     "FROM korva_pec.carcaca_pesagem_ecotrace")
-                  .toString(),
-              "12|480.50|2.6230e2|258.00|1");
+    EXPECT_EQ(
+        scalar("SELECT concat_ws('|', sequencial, peso_vivo, peso_carcaca, peso_pagadoria, numero_lado) "
+               "FROM korva_pec.carcaca_pesagem_ecotrace")
+            .toString(),
+        "12|480.50|2.6230e2|258.00|1");
 }
 
 TEST_F(CodigoBarrasTest, ARowThatDoesNotConvertEndsTheOperationWithItsOwnLogRow) {
     auto q = consulta(
-        "SELECT date '2024-03-05' AS dt_abate, 'doze'::varchar AS nr_sequencial, '3187-1'::varchar AS nr_lote_abate,"
+        "SELECT date '2024-03-05' AS dt_abate, 'doze'::varchar AS nr_sequencial, '3187-1'::varchar AS "
+        "nr_lote_abate,"
         "       1 AS nr_lado, 1 AS id_carcaca_pesagem");
     EXPECT_FALSE(cliente_.SolicitaCodigoBarrasEcotraceMETODO(q.get()));
     EXPECT_TRUE(sim_.requisicoes("/Ecotrace/SolicitaCodigoBarras").empty());
     const auto l = logs();
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].envio, QString::fromUtf8("Ocorreu uma exceção na rotina de \"SolicitaCodigoBarrasEcotraceMETODO\". "));
+    EXPECT_EQ(l[0].envio,
+              QString::fromUtf8("Ocorreu uma exceção na rotina de \"SolicitaCodigoBarrasEcotraceMETODO\". "));
     EXPECT_EQ(l[0].situacao, QString::fromUtf8("Falha na Execução"));
     EXPECT_FALSE(l[0].mensagem.isEmpty());
 }

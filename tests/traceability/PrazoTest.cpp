@@ -66,7 +66,8 @@ class PrazoTest : public EcoTraceTest {
         r.metodo = MetodoHttp::Post;
         r.url = urlBase() + QLatin1String(caminho);
         r.cabecalhos = {{"Content-Type", "application/json"}};
-        r.corpo = R"({"cnpj":"47382615000193","email":"classificacao@santarosa.example","password":"demo-ecotrace"})";
+        r.corpo =
+            R"({"cnpj":"47382615000193","email":"classificacao@santarosa.example","password":"demo-ecotrace"})";
         return r;
     }
 };
@@ -133,14 +134,16 @@ TEST_F(PrazoTest, BothClientsCutADripAtTheirOwnTotal) {
     rest.setBaseUrl(urlBase());
     rest.setRecurso("/auth/get-token");
     rest.setMetodo(MetodoHttp::Post);
-    rest.setCorpo(R"({"email":"classificacao@santarosa.example","password":"demo-ecotrace"})", "application/json");
+    rest.setCorpo(R"({"email":"classificacao@santarosa.example","password":"demo-ecotrace"})",
+                  "application/json");
     relogio.restart();
     EXPECT_THROW(rest.executa(), ErroTransporte);
     const qint64 restMs = relogio.elapsed();
     EXPECT_GE(restMs, ClienteRest::kTempoTotalMs);
     EXPECT_LT(restMs, ClienteRest::kTempoTotalMs + kMargemMs);
-    std::printf("[prazo] gotejamento a cada %d ms: cliente clássico cortado em %lld ms, cliente REST em %lld ms\n",
-                kGotaMs, static_cast<long long>(classicoMs), static_cast<long long>(restMs));
+    std::printf(
+        "[prazo] gotejamento a cada %d ms: cliente clássico cortado em %lld ms, cliente REST em %lld ms\n",
+        kGotaMs, static_cast<long long>(classicoMs), static_cast<long long>(restMs));
 }
 
 // A listening socket whose queue is full drops the next connections' SYNs: the connection
@@ -172,7 +175,8 @@ TEST_F(PrazoTest, TheTotalRunningOutBeforeTheConnectionIsUpIsAServerNotFound) {
     for (int s : fila)
         ::close(s);
     ::close(escuta);
-    EXPECT_TRUE(res.erro.startsWith("Socket Error # 110 Connection timed out after")) << res.erro.toStdString();
+    EXPECT_TRUE(res.erro.startsWith("Socket Error # 110 Connection timed out after"))
+        << res.erro.toStdString();
     EXPECT_EQ(trocaSocketError(res.erro), QString::fromUtf8("Socket Error - Servidor não Localizado"));
     EXPECT_LT(res.ms, 800 + kMargemMs);
 }
@@ -188,7 +192,8 @@ TEST_F(PrazoTest, AnOperationWhoseServiceDripsFailsThreeTimesEachAtTheTotal) {
     relogio.start();
     EXPECT_FALSE(c.AtualizaPesoResgateEcotraceMETODO(q.get()));
     const qint64 ms = relogio.elapsed();
-    std::printf("[prazo] operação com o serviço gotejando: 3 tentativas em %lld ms\n", static_cast<long long>(ms));
+    std::printf("[prazo] operação com o serviço gotejando: 3 tentativas em %lld ms\n",
+                static_cast<long long>(ms));
     const auto l = logs();
     ASSERT_EQ(l.size(), 3u);
     for (const LinhaLog& linha : l)

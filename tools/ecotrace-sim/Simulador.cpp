@@ -12,14 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -128,7 +128,6 @@ void Simulador::Impl::liga() {
     std::lock_guard trava(mutexServidor);
     ligaTravado();
 }
-
 
 void Simulador::Impl::ligaTravado() {
     if (servidor)

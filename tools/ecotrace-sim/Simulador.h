@@ -52,8 +52,8 @@ struct Roteiro {
     static Roteiro lento(int atrasoMs);
     static Roteiro fechar();
     static Roteiro gotejar(int intervaloMs);  // the normal answer, dripped
-    static Roteiro naoJson();  // 200 with an HTML page
-    static Roteiro vazio();    // 200 with an empty body
+    static Roteiro naoJson();                 // 200 with an HTML page
+    static Roteiro vazio();                   // 200 with an empty body
 };
 
 struct Classificacao {

@@ -1,6 +1,7 @@
 // korva-ecotrace-sim: the loopback traceability service for the demo.
 //
-//   korva-ecotrace-sim [--host 127.0.0.1] [--port 8089 (0: any free port)] [--cnpj N] [--email E] [--senha S] [--quiet]
+//   korva-ecotrace-sim [--host 127.0.0.1] [--port 8089 (0: any free port)] [--cnpj N] [--email E] [--senha S]
+//   [--quiet]
 //
 // Prints one line per request received (passwords masked) until it is stopped (Ctrl+C or
 // SIGTERM), then the number of requests per method and path.
