@@ -6,9 +6,15 @@
 // title, one a line) match the pattern (a regular expression) has the button of that caption
 // ("&" left out) pressed, by the first line that matches. A window no line matches waits as it
 // would for an operator. Each answer is said on stderr ("korva-host: resposta ...").
+// "PATTERN => [ITEM, ITEM] BUTTON" first ticks those entries in the window's check lists (a
+// drop-down whose entries can be ticked, as the reason dialog's), each named by its text as the
+// closed list shows it, then presses the button; an entry the window does not offer leaves it
+// waiting, as an operator who cannot find the reason would.
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +65,24 @@ QString defaultModulePath() {
 struct Resposta {
     QRegularExpression padrao;
     QString botao;
+    QStringList marcar;  // check-list entries ticked before the button is pressed
 };
+
+// "[ITEM, ITEM] BUTTON": the entries to tick and the button; false when the brackets do not close.
+bool lerAcao(const QString& acao, Resposta& r) {
+    if (!acao.startsWith(u'[')) {
+        r.botao = acao;
+        return true;
+    }
+    const qsizetype fim = acao.indexOf(u']');
+    if (fim < 0)
+        return false;
+    for (const QString& item : acao.mid(1, fim - 1).split(u',', Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty())
+            r.marcar << item.trimmed();
+    r.botao = acao.mid(fim + 1).trimmed();
+    return !r.marcar.isEmpty();
+}
 
 // The lines of a --respostas file; false with a line that is not "PATTERN => BUTTON".
 bool lerRespostas(const QString& caminho, QList<Resposta>& respostas, QString& erro) {
@@ -75,10 +98,10 @@ bool lerRespostas(const QString& caminho, QList<Resposta>& respostas, QString& e
         if (linha.isEmpty() || linha.startsWith(u'#'))
             continue;
         const qsizetype seta = linha.lastIndexOf(QLatin1String("=>"));
-        Resposta r{QRegularExpression(seta > 0 ? linha.left(seta).trimmed() : QString()),
-                   seta > 0 ? linha.mid(seta + 2).trimmed() : QString()};
-        if (seta <= 0 || r.botao.isEmpty() || !r.padrao.isValid()) {
-            erro = QStringLiteral("linha %1 não é \"PADRÃO => BOTÃO\"").arg(numero);
+        Resposta r{QRegularExpression(seta > 0 ? linha.left(seta).trimmed() : QString()), {}, {}};
+        if (seta <= 0 || !lerAcao(linha.mid(seta + 2).trimmed(), r) || r.botao.isEmpty() ||
+            !r.padrao.isValid()) {
+            erro = QStringLiteral("linha %1 não é \"PADRÃO => [ITEM, ...] BOTÃO\"").arg(numero);
             return false;
         }
         respostas << r;
@@ -88,6 +111,28 @@ bool lerRespostas(const QString& caminho, QList<Resposta>& respostas, QString& e
 
 QString semAtalho(QString texto) {
     return texto.remove(QLatin1Char('&'));
+}
+
+// Ticks each named entry in the window's check lists; false when one of them is offered nowhere.
+bool marcarItens(QWidget* janela, const QStringList& itens) {
+    for (const QString& item : itens) {
+        bool achou = false;
+        for (QComboBox* lista : janela->findChildren<QComboBox*>()) {
+            if (!lista->isVisibleTo(janela))
+                continue;
+            QAbstractItemModel* modelo = lista->model();
+            for (int i = 0; i < modelo->rowCount() && !achou; ++i) {
+                const QModelIndex indice = modelo->index(i, lista->modelColumn());
+                if ((modelo->flags(indice) & Qt::ItemIsUserCheckable) && lista->itemText(i) == item)
+                    achou = modelo->setData(indice, Qt::Checked, Qt::CheckStateRole);
+            }
+            if (achou)
+                break;
+        }
+        if (!achou)
+            return false;
+    }
+    return true;
 }
 
 // Presses the button the first matching line names on the modal window on screen, if any.
@@ -105,7 +150,14 @@ void responder(const QList<Resposta>& respostas) {
             continue;
         for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
             if (b->isVisibleTo(janela) && b->isEnabled() && semAtalho(b->text()) == r.botao) {
-                QTextStream(stderr) << "korva-host: resposta " << r.botao << ": "
+                if (!marcarItens(janela, r.marcar))
+                    return;
+                QTextStream(stderr) << "korva-host: resposta "
+                                    << (r.marcar.isEmpty()
+                                            ? QString()
+                                            : QLatin1Char('[') + r.marcar.join(QLatin1String(", ")) +
+                                                  QLatin1String("] "))
+                                    << r.botao << ": "
                                     << QString(texto).replace(QLatin1Char('\n'), QLatin1String(" | "))
                                     << '\n';
                 b->click();
@@ -147,10 +199,11 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa a definir após conectar."),
                       QStringLiteral("code")});
     parser.addOption({QStringLiteral("non-modal"), QStringLiteral("Abre a estação sem ser modal.")});
-    parser.addOption({QStringLiteral("respostas"),
-                      QStringLiteral("Arquivo de respostas às janelas modais, uma linha \"PADRÃO => BOTÃO\" "
-                                     "cada (para testes e demonstrações)."),
-                      QStringLiteral("file")});
+    parser.addOption(
+        {QStringLiteral("respostas"),
+         QStringLiteral("Arquivo de respostas às janelas modais, uma linha \"PADRÃO => [ITEM, ...] BOTÃO\" "
+                        "cada (para testes e demonstrações)."),
+         QStringLiteral("file")});
     parser.process(app);
 
     QList<Resposta> respostas;

@@ -160,9 +160,13 @@ class EstacaoPontaAPonta : public test::DatabaseTest {
         respostas.write(respostas_);
         respostas.close();
 
+        ASSERT_NO_FATAL_FAILURE(prepararPlanta());
         ASSERT_NO_FATAL_FAILURE(iniciarLinha());
         ASSERT_NO_FATAL_FAILURE(iniciarHost());
     }
+
+    // What a test changes in the plant before the station opens (and reads its parameters).
+    virtual void prepararPlanta() {}
 
     void TearDown() override {
         encerrar({&host_, &linha_, &ecotrace_});
@@ -606,6 +610,76 @@ INSTANTIATE_TEST_SUITE_P(Respostas, RespostasDoOperador,
                          [](const ::testing::TestParamInfo<RespostaEstorno>& p) {
                              return std::string(p.param.nome);
                          });
+
+// The chamber's destination check, answered from the file: the halves of 7 lie, bound for the
+// general list, at the address the station offers first; band A of 12, bound for the domestic
+// market, arrives. The operator goes on, ticks a second reason in the reason dialog besides the
+// one it ticks itself, and confirms: every half there and the new one are disqualified for both.
+class MotivoDoOperador : public EstacaoPontaAPonta {
+  protected:
+    void SetUp() override {
+        respostas_ = QByteArrayLiteral(
+            "# o operador\n"
+            "Todos os produtos endereçados nesta câmara serão desclassificados => OK\n"
+            "^Motivo de Desclassificação => [CONTUSAO] Ok\n");
+        EstacaoPontaAPonta::SetUp();
+    }
+    void prepararPlanta() override {
+        // Any half may be read next; the chamber's destination is checked.
+        exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 1");
+        // The address the station offers first: the lowest storage sequence, then the lowest id.
+        endereco_ = scalar(
+                        "SELECT e.id_endereco_almoxarifado FROM korva_mat.endereco_almoxarifado e "
+                        "JOIN korva_mat.camara c ON c.id_camara = e.id_camara "
+                        "WHERE e.ativo = 1 AND c.ativo = 1 "
+                        "ORDER BY c.sequencia_armazenagem, e.id_endereco_almoxarifado LIMIT 1")
+                        .toInt();
+        ASSERT_GT(endereco_, 0);
+        anomaliasAntes_ =
+            scalar("SELECT COALESCE(max(id_historico_anomalia), 0) FROM korva_pec.historico_anomalia")
+                .toLongLong();
+        exec(QStringLiteral("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = %1, "
+                            "id_endereco_almoxarifado_b = %1, procedencia_classfinal = 4, "
+                            "procedencia_classfinal_b = 4 "
+                            "WHERE data_abate = current_date AND sequencia_abate = 7")
+                 .arg(endereco_));
+        // 12 without its animal document: no age finding changes its destination meanwhile.
+        exec(
+            "UPDATE korva_pec.registro_abate SET procedencia_classfinal = 5, id_dia = NULL "
+            "WHERE data_abate = current_date AND sequencia_abate = 12");
+    }
+    int endereco_ = 0;
+    qint64 anomaliasAntes_ = 0;
+};
+
+TEST_F(MotivoDoOperador, TheReasonDialogIsTickedAndConfirmedAsTheFileSays) {
+    ASSERT_NO_FATAL_FAILURE(ler("@0112A\n"));
+    ASSERT_TRUE(esperar([&] {
+        return registro(12, "classificado").toInt() == 1 || host_.state() == QProcess::NotRunning;
+    })) << stderrHost().toStdString();
+    EXPECT_TRUE(stderrHost().contains(QStringLiteral("korva-host: resposta [CONTUSAO] Ok: ")))
+        << stderrHost().toStdString();
+    EXPECT_EQ(registro(12, "id_endereco_almoxarifado").toInt(), endereco_);
+    ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
+    ASSERT_TRUE(hostTerminou(host_, [&] { return stderrHost(); }));
+    EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
+    // Both reasons, the one the dialog ticks first and the one the operator ticked, for each half.
+    const QString novas = QStringLiteral(
+                              "korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r "
+                              "USING (id_registro_abate) WHERE h.id_historico_anomalia > %1 "
+                              "AND h.ponto_controle = 'FIN'")
+                              .arg(anomaliasAntes_);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT h.motivo_desclassificacao) || '/' || count(*) "
+                                    "FROM ") +
+                     novas)
+                  .toString(),
+              QStringLiteral("2/6"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(r.sequencia_abate || h.banda, ',' "
+                                    "ORDER BY r.sequencia_abate, h.banda) FROM ") +
+                     novas + QStringLiteral(" AND h.motivo_desclassificacao = 'CONTUSAO'"))
+                  .toString(),
+              QStringLiteral("7A,7B,12A"));
+}
 
 }  // namespace
 }  // namespace korva::e2e
