@@ -612,21 +612,30 @@ INSTANTIATE_TEST_SUITE_P(Respostas, RespostasDoOperador,
                          });
 
 // The chamber's destination check, answered from the file: the halves of 7 lie, bound for the
-// general list, at the address the station offers first; band A of 12, bound for the domestic
-// market, arrives. The operator goes on, ticks a second reason in the reason dialog besides the
-// one it ticks itself, and confirms: every half there and the new one are disqualified for both.
+// Hilton quota, at the address the station offers first, and band A of 12 (the general list)
+// arrives. The operator goes on, and in the reason dialog ticks a second reason besides the one
+// the dialog ticks itself (the plant has two that take a carcass down to China here), and
+// confirms: every half there and the new one are disqualified for both.
 class MotivoDoOperador : public EstacaoPontaAPonta {
   protected:
     void SetUp() override {
         respostas_ = QByteArrayLiteral(
             "# o operador\n"
             "Todos os produtos endereçados nesta câmara serão desclassificados => OK\n"
-            "^Motivo de Desclassificação => [CONTUSAO] Ok\n");
+            "^Motivo de Desclassificação => [ESTUDO] Ok\n");
         EstacaoPontaAPonta::SetUp();
     }
     void prepararPlanta() override {
         // Any half may be read next; the chamber's destination is checked.
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 1");
+        // A second reason offered beside ACABAM: it disqualifies from the Hilton quota, the
+        // European Union and China, not from the general list.
+        exec(
+            "INSERT INTO korva_pec.motivo_desclassificacao (sigla, descricao, ativo, visib_enderecamento) "
+            "VALUES ('ESTUDO', 'CARCAÇA SEPARADA PARA ESTUDO', 1, 1)");
+        exec(
+            "INSERT INTO korva_pec.destino_abate_motivo (id_destino_abate, motivo_desclassificacao, "
+            "desclassifica) VALUES (1, 'ESTUDO', 1), (2, 'ESTUDO', 1), (3, 'ESTUDO', 1)");
         // The address the station offers first: the lowest storage sequence, then the lowest id.
         endereco_ = scalar(
                         "SELECT e.id_endereco_almoxarifado FROM korva_mat.endereco_almoxarifado e "
@@ -639,14 +648,25 @@ class MotivoDoOperador : public EstacaoPontaAPonta {
             scalar("SELECT COALESCE(max(id_historico_anomalia), 0) FROM korva_pec.historico_anomalia")
                 .toLongLong();
         exec(QStringLiteral("UPDATE korva_pec.registro_abate SET id_endereco_almoxarifado = %1, "
-                            "id_endereco_almoxarifado_b = %1, procedencia_classfinal = 4, "
-                            "procedencia_classfinal_b = 4 "
+                            "id_endereco_almoxarifado_b = %1, procedencia_classfinal = 1, "
+                            "procedencia_classfinal_b = 1 "
                             "WHERE data_abate = current_date AND sequencia_abate = 7")
                  .arg(endereco_));
         // 12 without its animal document: no age finding changes its destination meanwhile.
         exec(
-            "UPDATE korva_pec.registro_abate SET procedencia_classfinal = 5, id_dia = NULL "
+            "UPDATE korva_pec.registro_abate SET id_dia = NULL "
             "WHERE data_abate = current_date AND sequencia_abate = 12");
+    }
+    // The halves that got new anomaly rows of a reason, as "7A,7B,12A".
+    QString metadesCom(const char* motivo) {
+        return scalar(QStringLiteral("SELECT string_agg(r.sequencia_abate || h.banda, ',' "
+                                     "ORDER BY r.sequencia_abate, h.banda) "
+                                     "FROM korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r "
+                                     "USING (id_registro_abate) WHERE h.id_historico_anomalia > %1 "
+                                     "AND h.ponto_controle = 'FIN' AND h.motivo_desclassificacao = '%2'")
+                          .arg(anomaliasAntes_)
+                          .arg(QLatin1String(motivo)))
+            .toString();
     }
     int endereco_ = 0;
     qint64 anomaliasAntes_ = 0;
@@ -657,28 +677,18 @@ TEST_F(MotivoDoOperador, TheReasonDialogIsTickedAndConfirmedAsTheFileSays) {
     ASSERT_TRUE(esperar([&] {
         return registro(12, "classificado").toInt() == 1 || host_.state() == QProcess::NotRunning;
     })) << stderrHost().toStdString();
-    EXPECT_TRUE(stderrHost().contains(QStringLiteral("korva-host: resposta [CONTUSAO] Ok: ")))
+    EXPECT_TRUE(stderrHost().contains(QStringLiteral("korva-host: resposta [ESTUDO] Ok: ")))
         << stderrHost().toStdString();
     EXPECT_EQ(registro(12, "id_endereco_almoxarifado").toInt(), endereco_);
     ASSERT_NO_FATAL_FAILURE(ler("XALTS\n"));
     ASSERT_TRUE(hostTerminou(host_, [&] { return stderrHost(); }));
     EXPECT_EQ(saidaDoHost(host_, stderrHost()), 0) << stderrHost().toStdString();
-    // Both reasons, the one the dialog ticks first and the one the operator ticked, for each half.
-    const QString novas = QStringLiteral(
-                              "korva_pec.historico_anomalia h JOIN korva_pec.registro_abate r "
-                              "USING (id_registro_abate) WHERE h.id_historico_anomalia > %1 "
-                              "AND h.ponto_controle = 'FIN'")
-                              .arg(anomaliasAntes_);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT h.motivo_desclassificacao) || '/' || count(*) "
-                                    "FROM ") +
-                     novas)
-                  .toString(),
-              QStringLiteral("2/6"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(r.sequencia_abate || h.banda, ',' "
-                                    "ORDER BY r.sequencia_abate, h.banda) FROM ") +
-                     novas + QStringLiteral(" AND h.motivo_desclassificacao = 'CONTUSAO'"))
-                  .toString(),
-              QStringLiteral("7A,7B,12A"));
+    // Both reasons, the one the dialog ticks first and the one the operator ticked, for every
+    // half at the address: 7's two, 12's band A, and whatever else lies there today.
+    const QString estudo = metadesCom("ESTUDO");
+    EXPECT_EQ(estudo, metadesCom("ACABAM"));
+    for (const char* metade : {"7A", "7B", "12A"})
+        EXPECT_TRUE(estudo.split(QLatin1Char(',')).contains(QLatin1String(metade))) << estudo.toStdString();
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/nao-e
 expect 4 "banco_que_nao_existe" -- "$host" --settings "$dir/settings"
 printf 'x' >"$dir/fake.so"
 expect 3 "não foi possível carregar o módulo" -- "$host" --module "$dir/fake.so" --settings "$dir/settings"
-# An answers file that cannot be read, or holds a line that is not "PATTERN => BUTTON" (or a pattern
-# that is no regular expression), is refused before the module is loaded.
+# An answers file that cannot be read, or holds a line that is not "PATTERN => [ITEM, ...] BUTTON"
+# (or a pattern that is no regular expression, or entries to tick without their button or with
+# their bracket left open), is refused before the module is loaded.
 expect 2 "não foi possível ler as respostas" -- "$host" --respostas "$dir/nao-existe" --settings "$dir/settings"
-for linha in 'Operação cancelada' 'Operação cancelada =>' '=> OK' '(aberto => OK'; do
+for linha in 'Operação cancelada' 'Operação cancelada =>' '=> OK' '(aberto => OK' \
+  'Motivo => [ACABAM] ' 'Motivo => [ACABAM Ok' 'Motivo => [] Ok'; do
   printf '# comentário\n\nConfirma => Cancelar\n%s\n' "$linha" >"$dir/respostas"
-  expect 2 "linha 4 não é \"PADRÃO => BOTÃO\"" -- "$host" --respostas "$dir/respostas" --settings "$dir/settings"
+  expect 2 "linha 4 não é \"PADRÃO => [ITEM, ...] BOTÃO\"" -- "$host" --respostas "$dir/respostas" --settings "$dir/settings"
 done
 expect 0 "--respostas <file>" -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help
 expect 0 "--settings <file>" -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help
