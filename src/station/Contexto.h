@@ -77,8 +77,6 @@ struct EstadoTela {
     bool vAtualizarScroll = false;
     QString banda;  // band chosen in the occurrence panel
     bool ModoExclusaoOcorrenciaAtivo = false;
-    bool vErro = false;
-    bool vConfirmaTransacao = false;
     QString porta;  // blank-label port, from the port-choice box
     // Read once per show: the production line's storage plan (Q_LinhaProducao) and the plant's
     // country code (the per-lot panel is for "5860").

@@ -48,22 +48,24 @@ constexpr int kVoltasPergunta = 3;
 }  // namespace
 
 Gravacao::Gravacao(ContextoEstacao& ctx) : ctx_(ctx) {
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    r.beforePost = [this](data::ClientDataSet&) { ctx_.regras->cds_RegistroBeforePost(); };
-    r.afterPost = [this](data::ClientDataSet&) { cds_RegistroAfterPost(); };
-    r.afterApplyUpdates = [this](data::ClientDataSet&) { cds_RegistroAfterApplyUpdates(); };
-    r.onReconcileError = [this](data::ClientDataSet&, const data::DatabaseError& erro) {
-        cds_RegistroReconcileError(QString::fromUtf8(erro.what()));
-        // The refused change leaves the cache: the run is rolled back and nothing retries it.
+    // A refused record update is kept for the run that sent it (aplicarRegistro), and the
+    // refused change leaves the cache: the run is rolled back and nothing retries it.
+    ctx_.dados.cds_Registro.onReconcileError = [this](data::ClientDataSet&, const data::DatabaseError& erro) {
+        recusa_ = QString::fromUtf8(erro.what());
         return data::ReconcileAction::Cancel;
     };
 }
 
+// The recording, from the command to the next badge:
+//   1. the checks before anything is written (conferirLeitura, conferirAntesDeGravar);
+//   2. the runs, each in its own transaction, with the chamber destination question asked
+//      between two runs when one needs it (gravar, executarTransacao);
+//   3. after the commit: the sends, the labels, the panels, and the screen made ready (concluir).
 void Gravacao::B_GravaClick() {
     Ocupado ocupado(ctx_);
     if (!conferirLeitura() || !conferirAntesDeGravar())
         return;
-    gravar();
+    concluir(gravar());
 }
 
 bool Gravacao::conferirAntesDeGravar() {
@@ -90,26 +92,8 @@ bool Gravacao::conferirAntesDeGravar() {
     else
         r.fieldByName(QStringLiteral("CLASSIFICADO_DIF")).setValue(1);
 
-    const QVariant endereco =
-        session::F_BuscaValor(ctx_.conexao, QStringLiteral("KORVA_MAT.ENDERECO_ALMOXARIFADO"),
-                              QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"),
-                              c.DBEditEnderecamento->text());
-    if (!endereco.isNull()) {
-        if (!ctx_.ganchos.F_ValidaEnderecamentoBloqueado(endereco))
-            return false;
-        if (!c.DBLookupComboBox1->keyValue().isNull()) {
-            const QVariant especie = session::F_BuscaValor(
-                ctx_.conexao, QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("ID_ESPECIE_GADO"),
-                QStringLiteral("DESCRICAO"), c.DBEditEspecie->text(), QStringLiteral("ATIVO = 1"));
-            if (!especie.isNull()) {
-                if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 &&
-                    !ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
-                    return false;
-                if (!ctx_.ganchos.F_ValidaEndereco(especie, endereco))
-                    return false;
-            }
-        }
-    }
+    if (!conferirEndereco(c.DBEditEnderecamento->text()))
+        return false;
 
     if (ctx_.identificacao->F_InformaGenero() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1) {
         data::ClientDataSet& especies = ctx_.dados.cds_Especie;
@@ -117,15 +101,34 @@ bool Gravacao::conferirAntesDeGravar() {
                                      ? especies.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value()
                                      : QVariant();
         if (!ctx_.identificacao->F_ValidaTrocaEspecie(
-                especie, r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value())) {
-            e.vConfirmaTransacao = false;
+                especie, r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()))
             throw data::Abort();
-        }
     }
     return true;
 }
 
-void Gravacao::gravar() {
+bool Gravacao::conferirEndereco(const QString& descricao) {
+    ControlesTela& c = ctx_.c;
+    const QVariant endereco = session::F_BuscaValor(
+        ctx_.conexao, QStringLiteral("KORVA_MAT.ENDERECO_ALMOXARIFADO"),
+        QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"), descricao);
+    if (endereco.isNull())
+        return true;
+    if (!ctx_.ganchos.F_ValidaEnderecamentoBloqueado(endereco))
+        return false;
+    if (c.DBLookupComboBox1->keyValue().isNull())
+        return true;
+    const QVariant especie = session::F_BuscaValor(
+        ctx_.conexao, QStringLiteral("KORVA_PEC.ESPECIE_GADO"), QStringLiteral("ID_ESPECIE_GADO"),
+        QStringLiteral("DESCRICAO"), c.DBEditEspecie->text(), QStringLiteral("ATIVO = 1"));
+    if (especie.isNull())
+        return true;
+    if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 && !ctx_.ganchos.F_ValidaCapacidadeEndereco(endereco))
+        return false;
+    return ctx_.ganchos.F_ValidaEndereco(especie, endereco);
+}
+
+Gravacao::Desfecho Gravacao::gravar() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     data::ClientDataSet& notas = ctx_.dados.cds_OcorrenciaQualidade;
     EstadoTela& e = ctx_.estado;
@@ -135,88 +138,44 @@ void Gravacao::gravar() {
     // to be put back when the run is rolled back for the operator's answer.
     const data::ClientDataSet::Retrato registroAntes = r.retrato();
     const data::ClientDataSet::Retrato notasAntes = notas.retrato();
+    Desfecho desfecho = Desfecho::Recusada;
     for (int volta = 1;; ++volta) {
-        const std::optional<PerguntaDestino> pergunta = executarTransacao();
-        if (!pergunta)
+        const Execucao execucao = executarTransacao();
+        if (!execucao.pergunta) {
+            desfecho = execucao.desfecho;
             break;
+        }
         // Nothing of the run is in the database: the question is asked with nothing held, and
         // the run starts again from where it started.
         r.restaurar(registroAntes);
         notas.restaurar(notasAntes);
-        bool seguir = false;
-        if (volta > kVoltasPergunta) {
-            ctx_.aviso(
-                QStringLiteral("O destino da câmara mudou enquanto a pergunta era respondida! Grave "
-                               "novamente."));
-        } else {
-            seguir = ctx_.ganchos.PerguntaDestinoCamara(*pergunta);
-        }
-        if (!seguir) {
-            e.vConfirmaTransacao = false;
+        if (!perguntarEntreExecucoes(*execucao.pergunta, volta)) {
             r.cancel();
             r.cancelUpdates();
+            desfecho = Desfecho::Declinada;
             break;
         }
     }
     e.respostaDestino.reset();
-
-    if (paineisPendentes_) {
-        paineisPendentes_ = false;
-        // Rolled back: the chamber panel read before the run is right again, but read it anew
-        // all the same (the commit path reopens it below).
-        if (!e.vConfirmaTransacao && ctx_.c.DBEditEnderecamento->isVisible())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        ctx_.paineis->AtualizaPaineis();
-    }
-
-    QString falhaEnvio;
-    std::exception_ptr conexaoPerdida;
-    if (e.vConfirmaTransacao) {
-        // The last carcass this station recorded: what "Última Etiqueta" prints again.
-        e.ultimaEtiqueta = {e.vCracha, e.vBanda};
-        // The classification is committed: a send that fails (a registry mistake, a database
-        // error in its own reads) is told, and the labels and the next badge still come.
-        try {
-            ctx_.ganchos.EnviaEcotrace();
-        } catch (const data::ConnectionError&) {
-            conexaoPerdida = std::current_exception();
-        } catch (const std::exception& erro) {
-            falhaEnvio = QString::fromUtf8(erro.what());
-        }
-        ControlesTela& c = ctx_.c;
-        ctx_.dados.CDS_Camara.close();
-        if (!c.DBEditEnderecamento->text().isEmpty())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        if (!e.vErro && (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
-                         ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)) {
-            try {
-                ctx_.ganchos.ImprimeEtiquetas();
-            } catch (const data::ConnectionError&) {
-                throw;
-            } catch (const data::Abort&) {
-                // The layout check said why. The recording stands, and the screen still gets
-                // ready for the next badge: a code left in the badge field would be read again.
-            } catch (const std::exception& erro) {
-                ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
-            }
-            if (c.pnlOcorrenciasQualidades->isVisible())
-                ctx_.dados.cds_OcorrenciaQualidade.close();
-        }
-    }
-    prepararProximaLeitura();
-    if (conexaoPerdida)
-        std::rethrow_exception(conexaoPerdida);
-    if (!falhaEnvio.isEmpty())
-        ctx_.MostraMensagem(falhaEnvio, 12);
+    return desfecho;
 }
 
-std::optional<PerguntaDestino> Gravacao::executarTransacao() {
+bool Gravacao::perguntarEntreExecucoes(const PerguntaDestino& pergunta, int volta) {
+    if (volta > kVoltasPergunta) {
+        ctx_.aviso(
+            QStringLiteral("O destino da câmara mudou enquanto a pergunta era respondida! Grave "
+                           "novamente."));
+        return false;
+    }
+    return ctx_.ganchos.PerguntaDestinoCamara(pergunta);
+}
+
+Gravacao::Execucao Gravacao::executarTransacao() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    EstadoTela& e = ctx_.estado;
     // No box waits for the operator while the transaction holds its locks: what the run has to
     // say is shown once it has ended.
     MensagensRetidas retidas(ctx_);
-    std::optional<PerguntaDestino> pergunta;
+    Execucao execucao;
     QString falha;
     {
         // Everything the run writes through the session's connection belongs to this one
@@ -238,16 +197,16 @@ std::optional<PerguntaDestino> Gravacao::executarTransacao() {
             }
         } descartaPendentes{r};
 
-        e.vConfirmaTransacao = true;
+        bool aplicado = false;
         try {
-            r.post();
+            aplicado = aplicarRegistro();
         } catch (const data::ConnectionError&) {
             throw;
         } catch (const PerguntaPendente& pendente) {
-            e.vConfirmaTransacao = false;
-            pergunta = pendente.pergunta;
+            aplicado = false;
+            execucao.pergunta = pendente.pergunta;
         } catch (const std::exception& erro) {
-            e.vConfirmaTransacao = false;
+            aplicado = false;
             // A statement refused by the server leaves the transaction unusable: undo the run
             // now, so the chamber panel can be read again before the message.
             transacao.rollback();
@@ -255,14 +214,19 @@ std::optional<PerguntaDestino> Gravacao::executarTransacao() {
             falha = cancelada ? QString::fromUtf8(kTextoCancelado) : QString::fromUtf8(erro.what());
         }
 
-        if (e.vConfirmaTransacao) {
+        if (aplicado) {
+            // Whatever the checks after the post changed in the record goes with it.
+            recusa_.reset();
             r.applyUpdates(-1);
+            if (recusa_)
+                ctx_.aviso(*recusa_, 10);
             transacao.commit();
             descartaPendentes.ativo = false;
+            execucao.desfecho = Desfecho::Gravada;
         } else {
             descartaPendentes.ativo = false;
             // Waiting for the operator's answer, the cache is put back by the caller.
-            if (!pergunta && r.isActive()) {
+            if (!execucao.pergunta && r.isActive()) {
                 r.cancel();
                 r.cancelUpdates();
             }
@@ -275,7 +239,104 @@ std::optional<PerguntaDestino> Gravacao::executarTransacao() {
         ctx_.enderecamento->reabrirCamaraAtual();
         ctx_.MostraMensagem(falha, 12);
     }
-    return pergunta;
+    return execucao;
+}
+
+bool Gravacao::aplicarRegistro() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    if (r.state() != data::DataSetState::Edit && r.state() != data::DataSetState::Insert)
+        return true;  // nothing to post: the run commits what it has
+    // The rules check and complete the record (a refusal raises data::Abort), then it is posted.
+    ctx_.regras->cds_RegistroBeforePost();
+    r.post();
+    ctx_.comandos->limparCaptura();
+    recusa_.reset();
+    if (r.changeCount() > 0) {
+        r.applyUpdates(-1);
+        if (recusa_)
+            ctx_.aviso(*recusa_, 10);
+        depoisDoRegistro(recusa_.has_value());
+    }
+    // A refused record update rolls the run back: no question about its destination.
+    if (recusa_)
+        return false;
+    ctx_.ganchos.ValidaDestinoCamara();
+    return true;
+}
+
+void Gravacao::depoisDoRegistro(bool recusado) {
+    ControlesTela& c = ctx_.c;
+    DadosEstacao& d = ctx_.dados;
+    if (c.DBEditEnderecamento->isVisible()) {
+        const QVariant endereco = ctx_.estado.vEndereco;
+        if (!endereco.isNull() && d.cds_Endereco.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco))
+            c.DBLookupComboBox5->setKeyValue(
+                d.cds_Endereco.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
+        if (c.CheckBoxEtiqueta->isChecked() && c.CheckBoxManual->isChecked())
+            ContextoEstacao::focar(c.EditCracha);
+    }
+    // The notes stay in the list when the record update was refused: that run is rolled back.
+    if (c.pnlOcorrenciasQualidades->isVisible() && !recusado)
+        gravarOcorrencias();
+    // The panels wait for the run's end (concluir): the record's lock is held for the writes
+    // only, and the panels never show a run that then rolls back.
+    paineisPendentes_ = true;
+}
+
+void Gravacao::concluir(Desfecho desfecho) {
+    ControlesTela& c = ctx_.c;
+    EstadoTela& e = ctx_.estado;
+    const bool gravada = desfecho == Desfecho::Gravada;
+    if (paineisPendentes_) {
+        paineisPendentes_ = false;
+        // Rolled back: the chamber panel read before the run is right again, but read it anew
+        // all the same (the commit path reopens it below).
+        if (!gravada && c.DBEditEnderecamento->isVisible())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        ctx_.paineis->AtualizaPaineis();
+    }
+
+    QString falhaEnvio;
+    std::exception_ptr conexaoPerdida;
+    if (gravada) {
+        // The last carcass this station recorded: what "Última Etiqueta" prints again.
+        e.ultimaEtiqueta = {e.vCracha, e.vBanda};
+        // The classification is committed: a send that fails (a registry mistake, a database
+        // error in its own reads) is told, and the labels and the next badge still come.
+        try {
+            ctx_.ganchos.EnviaEcotrace();
+        } catch (const data::ConnectionError&) {
+            conexaoPerdida = std::current_exception();
+        } catch (const std::exception& erro) {
+            falhaEnvio = QString::fromUtf8(erro.what());
+        }
+        ctx_.dados.CDS_Camara.close();
+        if (!c.DBEditEnderecamento->text().isEmpty())
+            ctx_.enderecamento->reabrirCamaraAtual();
+        if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
+            ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)
+            imprimirEtiquetas();
+    }
+    prepararProximaLeitura();
+    if (conexaoPerdida)
+        std::rethrow_exception(conexaoPerdida);
+    if (!falhaEnvio.isEmpty())
+        ctx_.MostraMensagem(falhaEnvio, 12);
+}
+
+void Gravacao::imprimirEtiquetas() {
+    try {
+        ctx_.ganchos.ImprimeEtiquetas();
+    } catch (const data::ConnectionError&) {
+        throw;
+    } catch (const data::Abort&) {
+        // The layout check said why. The recording stands, and the screen still gets ready for
+        // the next badge: a code left in the badge field would be read again.
+    } catch (const std::exception& erro) {
+        ctx_.MostraMensagem(QString::fromUtf8(erro.what()), 12);
+    }
+    if (ctx_.c.pnlOcorrenciasQualidades->isVisible())
+        ctx_.dados.cds_OcorrenciaQualidade.close();
 }
 
 void Gravacao::prepararProximaLeitura() {
@@ -292,42 +353,6 @@ void Gravacao::prepararProximaLeitura() {
     ctx_.leitor->CheckBoxManualClick(false);
     ContextoEstacao::focar(c.EditCracha);
     ctx_.inicio->TocaSomOK();
-}
-
-void Gravacao::cds_RegistroAfterPost() {
-    EstadoTela& e = ctx_.estado;
-    e.vConfirmaTransacao = true;
-    ctx_.comandos->limparCaptura();
-    ctx_.dados.cds_Registro.applyUpdates(-1);
-    // A refused record update rolls the run back: no question about its destination.
-    if (!e.vErro)
-        ctx_.ganchos.ValidaDestinoCamara();
-}
-
-void Gravacao::cds_RegistroAfterApplyUpdates() {
-    ControlesTela& c = ctx_.c;
-    DadosEstacao& d = ctx_.dados;
-    // Inside the recording's transaction the panels wait for its end (gravar()).
-    const bool emTransacao = ctx_.conexao.inTransaction();
-    if (c.DBEditEnderecamento->isVisible()) {
-        if (!emTransacao)
-            ctx_.enderecamento->reabrirCamaraAtual();
-        const QVariant endereco = ctx_.estado.vEndereco;
-        if (!endereco.isNull() && d.cds_Endereco.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco))
-            c.DBLookupComboBox5->setKeyValue(
-                d.cds_Endereco.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
-        if (!emTransacao)
-            ctx_.enderecamento->reabrirCamaraAtual();
-        if (c.CheckBoxEtiqueta->isChecked() && c.CheckBoxManual->isChecked())
-            ContextoEstacao::focar(c.EditCracha);
-    }
-    // The notes stay in the list when the record update was refused: that run is rolled back.
-    if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.vErro)
-        gravarOcorrencias();
-    if (emTransacao)
-        paineisPendentes_ = true;
-    else
-        ctx_.paineis->AtualizaPaineis();
 }
 
 void Gravacao::gravarOcorrencias() {
@@ -357,17 +382,10 @@ void Gravacao::gravarOcorrencias() {
     }
 }
 
-void Gravacao::cds_RegistroReconcileError(const QString& texto) {
-    ctx_.aviso(texto, 10);
-    ctx_.estado.vErro = true;
-    ctx_.estado.vConfirmaTransacao = false;
-}
-
 bool Gravacao::conferirLeitura() {
     ControlesTela& c = ctx_.c;
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     EstadoTela& e = ctx_.estado;
-    e.vErro = false;
 
     // The reading to record: the one that loaded the record on screen, unless the badge field
     // now holds another code (typed, F9 without Enter), which is read as Enter reads it and

@@ -19,7 +19,7 @@ class Regras {
   public:
     explicit Regras(ContextoEstacao& ctx);
 
-    // The before-post event of cds_Registro.
+    // Run by the recording inside its transaction, right before it posts cds_Registro.
     void cds_RegistroBeforePost();
 
   private:

@@ -11,6 +11,7 @@
 #include "forms/DBEdit.h"
 #include "forms/Mensagem7.h"
 #include "station/ClassificacaoFinalMotivo.h"
+#include "station/Contexto.h"
 #include "station/DadosEstacao.h"
 
 #include <QPushButton>
@@ -74,23 +75,28 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
                 janela->close();
             }
         };
+        // The points: the record's post (its dataset's event), the record's update sent (the
+        // event after it), and the last step before the commit (the chamber destination check).
         data::ClientDataSet& r = t.dados().cds_Registro;
+        GanchosGravacao& ganchos = t.contexto().ganchos;
         const auto beforePost = r.beforePost;
-        const auto afterPost = r.afterPost;
         const auto afterApply = r.afterApplyUpdates;
+        const auto destinoCamara = ganchos.ValidaDestinoCamara;
         if (cair && ponto == Ponto::AoPostar)
             r.beforePost = [&](data::ClientDataSet& ds) {
                 derrubar();
-                beforePost(ds);
+                if (beforePost)
+                    beforePost(ds);
             };
         if (cair && ponto == Ponto::DepoisDoRegistro)
             r.afterApplyUpdates = [&](data::ClientDataSet& ds) {
                 derrubar();
-                afterApply(ds);
+                if (afterApply)
+                    afterApply(ds);
             };
         if (cair && ponto == Ponto::AntesDoCommit)
-            r.afterPost = [&](data::ClientDataSet& ds) {
-                afterPost(ds);
+            ganchos.ValidaDestinoCamara = [&] {
+                destinoCamara();
                 derrubar();
             };
         ler(t, codigo("0112", 0, "A"));
@@ -100,8 +106,8 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
         mensagens_.clear();
         QTest::keyClick(foco(), Qt::Key_F9);
         r.beforePost = beforePost;
-        r.afterPost = afterPost;
         r.afterApplyUpdates = afterApply;
+        ganchos.ValidaDestinoCamara = destinoCamara;
     }
 
     QString anomaliasAcabam() {
