@@ -69,10 +69,8 @@ QTimer* temporizador(QObject* pai, const char* nome, int intervalo) {
     return t;
 }
 
-}  // namespace
-
-void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
-    // ---- tool bar
+// ---- tool bar
+void barraFerramentas(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.B_Grava = janela.adicionarBotao(QStringLiteral("B_Grava"), QStringLiteral("<F9> &Grava e Imprime"),
                                       QStringLiteral("Grava e Imprime"));
     c.B_Porta = janela.adicionarBotao(QStringLiteral("B_Porta"), QStringLiteral("&Configurar"),
@@ -93,18 +91,10 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     for (QToolButton* b : {c.B_Grava, c.B_Porta, c.B_UltimaEtiqueta, c.B_EtiquetaBranco, c.B_SegundaVia,
                            c.bEstorno, c.B_CarregarGRF, janela.B_Sair})
         b->setFocusPolicy(Qt::NoFocus);
+}
 
-    QWidget* corpo = janela.Corpo();
-    auto* colunas = new QHBoxLayout(corpo);
-    colunas->setContentsMargins(4, 4, 4, 4);
-
-    // ---- centre column
-    auto* centro = nomeado(new QWidget(corpo), "pnlCentro");
-    centro->setFixedWidth(kLarguraCentro - 8);
-    auto* v = new QVBoxLayout(centro);
-    v->setContentsMargins(0, 0, 0, 0);
-    colunas->addWidget(centro);
-
+// ---- centre column, from the top: the badge and its reading mode
+QLayout* linhaCracha(QWidget* centro, ControlesTela& c) {
     auto* cracha = new QGridLayout;
     c.lblCracha = rotulo(centro, "lblCracha", QStringLiteral("<F3> Crachá Identificador"));
     c.EditCracha = nomeado(new QLineEdit(centro), "EditCracha");
@@ -113,8 +103,11 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     cracha->addWidget(c.lblCracha, 0, 0);
     cracha->addWidget(c.EditCracha, 1, 0);
     cracha->addWidget(c.CheckBoxManual, 1, 1);
-    v->addLayout(cracha);
+    return cracha;
+}
 
+// The pick fields: species, destination, carcass typification, quality and address.
+QLayout* blocoEscolhas(QWidget* centro, ControlesTela& c) {
     auto* escolhas = new QGridLayout;
     c.lblGenero = rotulo(centro, "lblGenero", QStringLiteral("<F5> Gênero"));
     c.DBEditEspecie = campo(centro, "DBEditEspecie");
@@ -138,9 +131,11 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     linhaEscolha(escolhas, 4, c.lblEnderecamento, c.DBEditEnderecamento, c.DBLookupComboBox5);
     escolhas->setColumnStretch(1, 1);
     escolhas->setColumnStretch(2, 1);
-    v->addLayout(escolhas);
+    return escolhas;
+}
 
-    auto* caixas = new QHBoxLayout;
+// "Lote": the lot's sequence and number.
+QGroupBox* caixaLote(QWidget* centro, ControlesTela& c) {
     c.GroupBoxLote = nomeado(new QGroupBox(QStringLiteral("Lote"), centro), "GroupBoxLote");
     auto* lote = new QGridLayout(c.GroupBoxLote);
     c.DBEditSequencia = campo(c.GroupBoxLote, "DBEditSequencia");
@@ -149,10 +144,19 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     lote->addWidget(new QLabel(QStringLiteral("Número"), c.GroupBoxLote), 0, 1);
     lote->addWidget(c.DBEditSequencia, 1, 0);
     lote->addWidget(c.DBEditNumeroLote, 1, 1);
+    return c.GroupBoxLote;
+}
+
+QGroupBox* caixaSequencial(QWidget* centro, ControlesTela& c) {
     c.GroupBoxSequencial =
         nomeado(new QGroupBox(QStringLiteral("Sequencial Abate"), centro), "GroupBoxSequencial");
     c.DBEditSequenciaAbate = campo(c.GroupBoxSequencial, "DBEditSequenciaAbate");
     (new QVBoxLayout(c.GroupBoxSequencial))->addWidget(c.DBEditSequenciaAbate);
+    return c.GroupBoxSequencial;
+}
+
+// "Câmara:": the chamber of the address chosen, its capacity, what it holds and what is left.
+QGroupBox* caixaCamara(QWidget* centro, ControlesTela& c) {
     c.GroupBox3 = nomeado(new QGroupBox(QStringLiteral("Câmara:"), centro), "GroupBox3");
     auto* camara = new QGridLayout(c.GroupBox3);
     c.DBEditCapacidade = campo(c.GroupBox3, "DBEditCapacidade");
@@ -166,11 +170,20 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     camara->addWidget(c.DBEditEnderecado, 1, 1);
     camara->addWidget(c.DBEditRestante, 1, 2);
     camara->addWidget(c.DBEditCamara, 2, 0, 1, 3);
-    caixas->addWidget(c.GroupBoxLote);
-    caixas->addWidget(c.GroupBoxSequencial);
-    caixas->addWidget(c.GroupBox3);
-    v->addLayout(caixas);
+    return c.GroupBox3;
+}
 
+// The three boxes side by side under the pick fields.
+QLayout* linhaCaixas(QWidget* centro, ControlesTela& c) {
+    auto* caixas = new QHBoxLayout;
+    caixas->addWidget(caixaLote(centro, c));
+    caixas->addWidget(caixaSequencial(centro, c));
+    caixas->addWidget(caixaCamara(centro, c));
+    return caixas;
+}
+
+// "Gerando Etiquetas" and its progress bar, hidden until labels are generated.
+QWidget* painelEtiquetas(QWidget* centro, ControlesTela& c) {
     c.pnlEtiquetas = nomeado(new QWidget(centro), "pnlEtiquetas");
     auto* etiquetas = new QHBoxLayout(c.pnlEtiquetas);
     etiquetas->setContentsMargins(0, 0, 0, 0);
@@ -180,9 +193,11 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.Gauge1->setVisible(false);
     etiquetas->addWidget(c.lblEtiquetas);
     etiquetas->addWidget(c.Gauge1, 1);
-    v->addWidget(c.pnlEtiquetas);
+    return c.pnlEtiquetas;
+}
 
-    // ---- age panel
+// ---- age panel
+QWidget* painelIdade(QWidget* centro, ControlesTela& c) {
     c.pnlIdade = nomeado(new QWidget(centro), "pnlIdade");
     c.pnlIdade->setFixedHeight(40);
     auto* idade = new QHBoxLayout(c.pnlIdade);
@@ -194,9 +209,25 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     idade->addWidget(c.edtIdade, 1);
     idade->addWidget(c.cmbIdade, 1);
     c.pnlIdade->setVisible(false);
-    v->addWidget(c.pnlIdade);
+    return c.pnlIdade;
+}
 
-    // ---- centre, lower (moves down with the age panel: the layout does it)
+// The printer ports: "Impressão Simultânea" puts a second one beside the first.
+void portasImpressoras(QWidget* pai, ControlesTela& c) {
+    const QStringList portas = {QStringLiteral("PRN"),  QStringLiteral("TSPRN"), QStringLiteral("LPT1"),
+                                QStringLiteral("LPT2"), QStringLiteral("LPT3"),  QStringLiteral("COM1"),
+                                QStringLiteral("COM2"), QStringLiteral("COM3"),  QString()};
+    c.cmbPorta1 = nomeado(new forms::DBComboBox(pai), "cmbPorta1");
+    c.cmbPorta2 = nomeado(new forms::DBComboBox(pai), "cmbPorta2");
+    for (forms::DBComboBox* p : {c.cmbPorta1, c.cmbPorta2}) {
+        p->addItems(portas);
+        p->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+// ---- centre, lower (moves down with the age panel: the layout does it)
+// The slaughter date, the automatic printing, the printer ports and the terminal's caption.
+QWidget* painelInferior(QWidget* centro, ControlesTela& c) {
     c.pnlInferior = nomeado(new QWidget(centro), "pnlInferior");
     auto* inferior = new QGridLayout(c.pnlInferior);
     inferior->setContentsMargins(0, 0, 0, 0);
@@ -209,15 +240,7 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
                                  "CheckBoxEtiqueta");
     c.CheckBoxEtiqueta->setChecked(true);
     c.lblImpressora = rotulo(c.pnlInferior, "lblImpressora", QStringLiteral("Impressão Simultânea"));
-    const QStringList portas = {QStringLiteral("PRN"),  QStringLiteral("TSPRN"), QStringLiteral("LPT1"),
-                                QStringLiteral("LPT2"), QStringLiteral("LPT3"),  QStringLiteral("COM1"),
-                                QStringLiteral("COM2"), QStringLiteral("COM3"),  QString()};
-    c.cmbPorta1 = nomeado(new forms::DBComboBox(c.pnlInferior), "cmbPorta1");
-    c.cmbPorta2 = nomeado(new forms::DBComboBox(c.pnlInferior), "cmbPorta2");
-    for (forms::DBComboBox* p : {c.cmbPorta1, c.cmbPorta2}) {
-        p->addItems(portas);
-        p->setFocusPolicy(Qt::NoFocus);
-    }
+    portasImpressoras(c.pnlInferior, c);
     c.lblTerminal = rotulo(c.pnlInferior, "lblTerminal", QStringLiteral("Classificação Final"));
     inferior->addWidget(new QLabel(QStringLiteral("Data do Abate"), c.pnlInferior), 0, 0);
     inferior->addWidget(c.cxDateEditDataAbate, 1, 0);
@@ -226,9 +249,11 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     inferior->addWidget(c.cmbPorta1, 1, 2);
     inferior->addWidget(c.cmbPorta2, 1, 3);
     inferior->addWidget(c.lblTerminal, 1, 4);
-    v->addWidget(c.pnlInferior);
+    return c.pnlInferior;
+}
 
-    // ---- per-lot panel
+// ---- per-lot panel
+QWidget* painelLote(QWidget* centro, ControlesTela& c) {
     c.pnlLote = nomeado(new QWidget(centro), "pnlLote");
     c.pnlLote->setFixedHeight(120);
     auto* porLote = new QGridLayout(c.pnlLote);
@@ -240,38 +265,53 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     porLote->addWidget(c.gridClassificados, 1, 0);
     porLote->addWidget(c.gridAClassificar, 1, 1);
     c.pnlLote->setVisible(false);
-    v->addWidget(c.pnlLote);
+    return c.pnlLote;
+}
 
+// ---- last sequence
+QGroupBox* caixaUltimaSequencia(QWidget* centro, ControlesTela& c) {
     c.GroupBoxUltimaSequencia = nomeado(
         new QGroupBox(QStringLiteral("Última Sequência Classificada"), centro), "GroupBoxUltimaSequencia");
     c.DBEditUltimaSequencia = campo(c.GroupBoxUltimaSequencia, "DBEditUltimaSequencia");
     (new QVBoxLayout(c.GroupBoxUltimaSequencia))->addWidget(c.DBEditUltimaSequencia);
-    v->addWidget(c.GroupBoxUltimaSequencia);
+    return c.GroupBoxUltimaSequencia;
+}
+
+// ---- centre column: its parts from top to bottom
+QWidget* colunaCentro(QWidget* corpo, ControlesTela& c) {
+    auto* centro = nomeado(new QWidget(corpo), "pnlCentro");
+    centro->setFixedWidth(kLarguraCentro - 8);
+    auto* v = new QVBoxLayout(centro);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(linhaCracha(centro, c));
+    v->addLayout(blocoEscolhas(centro, c));
+    v->addLayout(linhaCaixas(centro, c));
+    v->addWidget(painelEtiquetas(centro, c));
+    v->addWidget(painelIdade(centro, c));
+    v->addWidget(painelInferior(centro, c));
+    v->addWidget(painelLote(centro, c));
+    v->addWidget(caixaUltimaSequencia(centro, c));
     v->addStretch(1);
+    return centro;
+}
 
-    // ---- right column
-    c.pnlDireita = nomeado(new QWidget(corpo), "pnlDireita");
-    c.pnlDireita->setFixedWidth(kLarguraDireita - 8);
-    auto* direita = new QVBoxLayout(c.pnlDireita);
-    direita->setContentsMargins(0, 0, 0, 0);
-    colunas->addWidget(c.pnlDireita);
-
-    c.pnlOcorrenciasQualidades = nomeado(new QWidget(c.pnlDireita), "pnlOcorrenciasQualidades");
-    c.pnlOcorrenciasQualidades->setAutoFillBackground(true);
-    auto* ocorrencias = new QGridLayout(c.pnlOcorrenciasQualidades);
-    c.lblTituloOcorrencias =
-        rotulo(c.pnlOcorrenciasQualidades, "lblTituloOcorrencias", QStringLiteral("Ocorrências Qualidade"));
-    c.lblBanda = rotulo(c.pnlOcorrenciasQualidades, "lblBanda", QStringLiteral("<F12>Banda"));
-    c.cmbBanda = nomeado(new QComboBox(c.pnlOcorrenciasQualidades), "cmbBanda");
+// ---- right column: "Ocorrências Qualidade", the notes of the carcass on screen (band, occurrence)
+QWidget* painelOcorrencias(QWidget* direita, ControlesTela& c) {
+    c.pnlOcorrenciasQualidades = nomeado(new QWidget(direita), "pnlOcorrenciasQualidades");
+    QWidget* painel = c.pnlOcorrenciasQualidades;
+    painel->setAutoFillBackground(true);
+    auto* ocorrencias = new QGridLayout(painel);
+    c.lblTituloOcorrencias = rotulo(painel, "lblTituloOcorrencias", QStringLiteral("Ocorrências Qualidade"));
+    c.lblBanda = rotulo(painel, "lblBanda", QStringLiteral("<F12>Banda"));
+    c.cmbBanda = nomeado(new QComboBox(painel), "cmbBanda");
     c.cmbBanda->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")});
-    c.lblOcorrencia =
-        rotulo(c.pnlOcorrenciasQualidades, "lblOcorrencia", QStringLiteral("<ALT+F12>Ocorrência"));
-    c.cmbOcorrencia = nomeado(new forms::DBLookupComboBox(c.pnlOcorrenciasQualidades), "cmbOcorrencia");
-    c.btnAdicionarOcorrencia = nomeado(new QToolButton(c.pnlOcorrenciasQualidades), "btnAdicionarOcorrencia");
+    c.lblOcorrencia = rotulo(painel, "lblOcorrencia", QStringLiteral("<ALT+F12>Ocorrência"));
+    c.cmbOcorrencia = nomeado(new forms::DBLookupComboBox(painel), "cmbOcorrencia");
+    c.btnAdicionarOcorrencia = nomeado(new QToolButton(painel), "btnAdicionarOcorrencia");
     c.btnAdicionarOcorrencia->setText(QStringLiteral("+"));
-    c.btnExcluirOcorrencia = nomeado(new QToolButton(c.pnlOcorrenciasQualidades), "btnExcluirOcorrencia");
+    c.btnExcluirOcorrencia = nomeado(new QToolButton(painel), "btnExcluirOcorrencia");
     c.btnExcluirOcorrencia->setText(QStringLiteral("-"));
-    c.gridOcorrenciaQualidade = grade(c.pnlOcorrenciasQualidades, "gridOcorrenciaQualidade");
+    c.gridOcorrenciaQualidade = grade(painel, "gridOcorrenciaQualidade");
     ocorrencias->addWidget(c.lblTituloOcorrencias, 0, 0, 1, 4);
     ocorrencias->addWidget(c.lblBanda, 1, 0);
     ocorrencias->addWidget(c.lblOcorrencia, 1, 1);
@@ -280,20 +320,48 @@ void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     ocorrencias->addWidget(c.btnAdicionarOcorrencia, 2, 2);
     ocorrencias->addWidget(c.btnExcluirOcorrencia, 2, 3);
     ocorrencias->addWidget(c.gridOcorrenciaQualidade, 3, 0, 1, 4);
-    direita->addWidget(c.pnlOcorrenciasQualidades, 1);
+    return painel;
+}
 
-    c.pnlCarcacasClassificadas = nomeado(new QWidget(c.pnlDireita), "pnlCarcacasClassificadas");
+// "Carcaças Classificadas": the classified carcasses waiting for the scale.
+QWidget* painelCarcacasClassificadas(QWidget* direita, ControlesTela& c) {
+    c.pnlCarcacasClassificadas = nomeado(new QWidget(direita), "pnlCarcacasClassificadas");
     auto* carcacas = new QVBoxLayout(c.pnlCarcacasClassificadas);
     carcacas->addWidget(rotulo(c.pnlCarcacasClassificadas, "lblCarcacasClassificadas",
                                QStringLiteral("Carcaças Classificadas")));
     c.gridCarcacasClassificadas = grade(c.pnlCarcacasClassificadas, "gridCarcacasClassificadas");
     carcacas->addWidget(c.gridCarcacasClassificadas);
-    direita->addWidget(c.pnlCarcacasClassificadas, 1);
+    return c.pnlCarcacasClassificadas;
+}
 
-    // ---- timers
-    c.TimerClassificados = temporizador(&janela, "TimerClassificados", 5000);
-    c.TimerFocoAutomatico = temporizador(&janela, "TimerFocoAutomatico", 1000);
-    c.TimerLeitorUSB = temporizador(&janela, "TimerLeitorUSB", 680);
+// ---- right column, hidden whole when neither of its panels is shown
+QWidget* colunaDireita(QWidget* corpo, ControlesTela& c) {
+    c.pnlDireita = nomeado(new QWidget(corpo), "pnlDireita");
+    c.pnlDireita->setFixedWidth(kLarguraDireita - 8);
+    auto* direita = new QVBoxLayout(c.pnlDireita);
+    direita->setContentsMargins(0, 0, 0, 0);
+    direita->addWidget(painelOcorrencias(c.pnlDireita, c), 1);
+    direita->addWidget(painelCarcacasClassificadas(c.pnlDireita, c), 1);
+    return c.pnlDireita;
+}
+
+// ---- timers
+void temporizadores(QObject* janela, ControlesTela& c) {
+    c.TimerClassificados = temporizador(janela, "TimerClassificados", 5000);
+    c.TimerFocoAutomatico = temporizador(janela, "TimerFocoAutomatico", 1000);
+    c.TimerLeitorUSB = temporizador(janela, "TimerLeitorUSB", 680);
+}
+
+}  // namespace
+
+void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
+    barraFerramentas(janela, c);
+    QWidget* corpo = janela.Corpo();
+    auto* colunas = new QHBoxLayout(corpo);
+    colunas->setContentsMargins(4, 4, 4, 4);
+    colunas->addWidget(colunaCentro(corpo, c));
+    colunas->addWidget(colunaDireita(corpo, c));
+    temporizadores(&janela, c);
 }
 
 }  // namespace korva::station

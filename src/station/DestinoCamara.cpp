@@ -82,6 +82,92 @@ Destino ler(data::Query& q) {
     return d;
 }
 
+// Tells the operator when the address's chamber was not released after its last slaughter date;
+// not again when the run starts over with the question answered.
+void avisarCamaraNaoLiberada(ContextoEstacao& ctx, const QDate& dataAbate) {
+    data::Query liberada(ctx.conexao);
+    liberada.setSql(QString::fromLatin1(kSqlCamaraLiberada));
+    liberada.param(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setValue(ctx.estado.vEndereco);
+    liberada.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate);
+    liberada.open();
+    if (!liberada.isEmpty() && !ctx.estado.respostaDestino)
+        ctx.aviso(QStringLiteral("Atenção! Câmara não esta liberada no Sistema"));
+}
+
+// What the check compares: the chamber's most demanding destination and how many halves with a
+// destination the address holds, the destination the chamber's halves of the band were
+// downgraded to, and the half's own destination.
+struct DestinosCamara {
+    Destino maisExigente;
+    int qtdeRegistroCamara = 0;
+    Destino procedenciaRebaixada;
+    Destino carcaca;
+};
+
+DestinosCamara lerDestinos(ContextoEstacao& ctx, const QDate& dataAbate) {
+    const EstadoTela& e = ctx.estado;
+    data::ClientDataSet& r = ctx.dados.cds_Registro;
+    const QVariant idRegistro = r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
+    DestinosCamara d;
+
+    data::Query menor(ctx.conexao);
+    menor.setSql(QString::fromLatin1(kSqlMenorPrioridadeCamara));
+    menor.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate);
+    menor.param(QStringLiteral("id_endereco_almoxarifado")).setValue(e.vEndereco);
+    menor.param(QStringLiteral("id_registro_abate")).setValue(idRegistro);
+    menor.open();
+    d.maisExigente = ler(menor);
+    d.qtdeRegistroCamara =
+        menor.isEmpty() ? 0 : menor.fieldByName(QStringLiteral("QTDE_REGISTRO_CAMARA")).asInteger();
+
+    data::Query rebaixada(ctx.conexao);
+    rebaixada.setSql(QString::fromLatin1(kSqlProcedenciaRebaixada));
+    rebaixada.param(QStringLiteral("data_abate")).setDate(dataAbate);
+    rebaixada.param(QStringLiteral("banda")).setText(e.vBanda);
+    rebaixada.param(QStringLiteral("id_endereco_almoxarifado")).setValue(e.vEndereco);
+    rebaixada.open();
+    d.procedenciaRebaixada = ler(rebaixada);
+
+    data::Query origem(ctx.conexao);
+    origem.setSql(QString::fromLatin1(kSqlDestinoOrigem));
+    origem.param(QStringLiteral("id_destino_abate"))
+        .setValue(r.fieldByName(e.vBanda == QLatin1String("B") ? QStringLiteral("PROCEDENCIA_CLASSFINAL_B")
+                                                               : QStringLiteral("PROCEDENCIA_CLASSFINAL"))
+                      .value());
+    origem.open();
+    d.carcaca = ler(origem);
+    return d;
+}
+
+// The question the destinations call for; none when the half suits the chamber or the address
+// holds no other half.
+std::optional<PerguntaDestino> questaoPara(const DestinosCamara& d) {
+    // The destination the half would be stored under, and the chamber's.
+    Destino referencia = d.procedenciaRebaixada.prioridade != 0 ? d.procedenciaRebaixada : d.carcaca;
+    const Destino camara = d.maisExigente.prioridade != 0 ? d.maisExigente : d.carcaca;
+    QString sigla = camara.sigla;
+
+    if (d.qtdeRegistroCamara <= 1)
+        return std::nullopt;
+    QString pergunta;
+    if (camara.prioridade < referencia.prioridade) {
+        pergunta = QStringLiteral("Produto não atende requisitos do destino definido para esta câmara ( ") +
+                   camara.descricao + QStringLiteral("  ). \n") +
+                   QStringLiteral("Todos os produtos endereçados nesta câmara serão desclassificados ( ") +
+                   referencia.descricao + QStringLiteral(" ),\n deseja continuar?");
+    } else if (d.carcaca.prioridade < camara.prioridade) {
+        pergunta = QStringLiteral("Produto habilitado para ") + d.carcaca.descricao +
+                   QStringLiteral(", não atende requisitos do destino para esta câmara \n") +
+                   QStringLiteral("Este produto será desclassificado ( ") + referencia.descricao +
+                   QStringLiteral(" ),  deseja continuar?");
+        referencia.prioridade = camara.prioridade;
+        sigla = d.carcaca.sigla;
+    } else {
+        return std::nullopt;
+    }
+    return PerguntaDestino{pergunta, referencia.prioridade - 1, sigla, d.maisExigente.sigla};
+}
+
 }  // namespace
 
 DestinoCamara::DestinoCamara(ContextoEstacao& ctx) : ctx_(ctx) {
@@ -92,86 +178,25 @@ DestinoCamara::DestinoCamara(ContextoEstacao& ctx) : ctx_(ctx) {
 }
 
 void DestinoCamara::ValidaDestinoCamara() {
-    ControlesTela& c = ctx_.c;
     EstadoTela& e = ctx_.estado;
-    if (ctx_.parametros.VALIDA_DESTINO_CAMARA != 1 || !c.DBLookupComboBox5->isVisible())
+    if (ctx_.parametros.VALIDA_DESTINO_CAMARA != 1 || !ctx_.c.DBLookupComboBox5->isVisible())
         return;
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
     const QDate dataAbate = ctx_.dataAbate();
-    const QVariant idRegistro = r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
-
-    {
-        data::Query liberada(ctx_.conexao);
-        liberada.setSql(QString::fromLatin1(kSqlCamaraLiberada));
-        liberada.param(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setValue(e.vEndereco);
-        liberada.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate);
-        liberada.open();
-        if (!liberada.isEmpty() && !e.respostaDestino)
-            ctx_.aviso(QStringLiteral("Atenção! Câmara não esta liberada no Sistema"));
-    }
-
-    data::Query menor(ctx_.conexao);
-    menor.setSql(QString::fromLatin1(kSqlMenorPrioridadeCamara));
-    menor.param(QStringLiteral("DATA_ABATE")).setDate(dataAbate);
-    menor.param(QStringLiteral("id_endereco_almoxarifado")).setValue(e.vEndereco);
-    menor.param(QStringLiteral("id_registro_abate")).setValue(idRegistro);
-    menor.open();
-    const Destino maisExigente = ler(menor);
-    const int qtdeRegistroCamara =
-        menor.isEmpty() ? 0 : menor.fieldByName(QStringLiteral("QTDE_REGISTRO_CAMARA")).asInteger();
-
-    data::Query rebaixada(ctx_.conexao);
-    rebaixada.setSql(QString::fromLatin1(kSqlProcedenciaRebaixada));
-    rebaixada.param(QStringLiteral("data_abate")).setDate(dataAbate);
-    rebaixada.param(QStringLiteral("banda")).setText(e.vBanda);
-    rebaixada.param(QStringLiteral("id_endereco_almoxarifado")).setValue(e.vEndereco);
-    rebaixada.open();
-    const Destino procedenciaRebaixada = ler(rebaixada);
-
-    data::Query origem(ctx_.conexao);
-    origem.setSql(QString::fromLatin1(kSqlDestinoOrigem));
-    origem.param(QStringLiteral("id_destino_abate"))
-        .setValue(r.fieldByName(e.vBanda == QLatin1String("B") ? QStringLiteral("PROCEDENCIA_CLASSFINAL_B")
-                                                               : QStringLiteral("PROCEDENCIA_CLASSFINAL"))
-                      .value());
-    origem.open();
-    const Destino carcaca = ler(origem);
-
-    // The destination the half would be stored under, and the chamber's.
-    Destino referencia = procedenciaRebaixada.prioridade != 0 ? procedenciaRebaixada : carcaca;
-    const Destino camara = maisExigente.prioridade != 0 ? maisExigente : carcaca;
-    QString sigla = camara.sigla;
-
-    if (qtdeRegistroCamara <= 1)
+    avisarCamaraNaoLiberada(ctx_, dataAbate);
+    std::optional<PerguntaDestino> questao = questaoPara(lerDestinos(ctx_, dataAbate));
+    if (!questao)
         return;
-    QString pergunta;
-    if (camara.prioridade < referencia.prioridade) {
-        pergunta = QStringLiteral("Produto não atende requisitos do destino definido para esta câmara ( ") +
-                   camara.descricao + QStringLiteral("  ). \n") +
-                   QStringLiteral("Todos os produtos endereçados nesta câmara serão desclassificados ( ") +
-                   referencia.descricao + QStringLiteral(" ),\n deseja continuar?");
-    } else if (carcaca.prioridade < camara.prioridade) {
-        pergunta = QStringLiteral("Produto habilitado para ") + carcaca.descricao +
-                   QStringLiteral(", não atende requisitos do destino para esta câmara \n") +
-                   QStringLiteral("Este produto será desclassificado ( ") + referencia.descricao +
-                   QStringLiteral(" ),  deseja continuar?");
-        referencia.prioridade = camara.prioridade;
-        sigla = carcaca.sigla;
-    } else {
-        return;
-    }
 
-    PerguntaDestino questao{pergunta, referencia.prioridade - 1, sigla, maisExigente.sigla};
     const std::optional<RespostaDestino>& resposta = e.respostaDestino;
-    if (!resposta || !(resposta->pergunta == questao))
-        throw PerguntaPendente(std::move(questao));
+    if (!resposta || !(resposta->pergunta == *questao))
+        throw PerguntaPendente(std::move(*questao));
     // Answered before this run: the reasons chosen are written for what the chamber holds now.
     // Another station may have written them meanwhile; with nothing left to write, the operator
     // is asked again.
     const std::vector<LinhaMotivo> linhas =
-        TF_ClassificacaoFinalMotivo::linhasMotivos(ctx_, resposta->motivos, questao.siglaDestino);
+        TF_ClassificacaoFinalMotivo::linhasMotivos(ctx_, resposta->motivos, questao->siglaDestino);
     if (linhas.empty())
-        throw PerguntaPendente(std::move(questao));
+        throw PerguntaPendente(std::move(*questao));
     TF_ClassificacaoFinalMotivo::gravarLinhas(ctx_, linhas);
 }
 

@@ -133,27 +133,52 @@ bool Inicio::exigir(Requisito requisito) {
 
 void Inicio::passosComErro() {
     ControlesTela& c = ctx_.c;
-    DadosEstacao& d = ctx_.dados;
-    EstadoTela& e = ctx_.estado;
-
     c.TimerClassificados->stop();
+    reiniciarEstado();
+    lerDataEConfiguracao();
+    prepararLeitor();
+    carregarParametros();
+    ajustarControles();
+    verificarPortas();
+    lembrarUltimoCracha();
+    ultimaClassificacao();
+    ajustarPaineisLaterais();
+
+    ctx_.vImpressaoEtq = std::make_unique<labels::TImprimeEtqClass>(ctx_.conexao);
+    ctx_.etiquetas->configurarImpressao();
+
+    const bool qualidadeManual = ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 0;
+    c.DBLookupComboBox3->setEnabled(qualidadeManual);
+    c.DBEditQualidade->setEnabled(qualidadeManual);
+
+    c.TimerClassificados->start();
+}
+
+void Inicio::reiniciarEstado() {
+    EstadoTela& e = ctx_.estado;
     e.vBanda = QStringLiteral("AB");
     e.vAtualizarScroll = false;
-    d.Q_TestaMetodo.close();
-    d.Q_TestaMetodo.open();
+    ctx_.dados.Q_TestaMetodo.close();
+    ctx_.dados.Q_TestaMetodo.open();
     ctx_.comandos->limparCaptura();
     e.vEndereco = QVariant();
+}
 
+void Inicio::lerDataEConfiguracao() {
+    EstadoTela& e = ctx_.estado;
     const QDateTime servidor = session::F_DataServidor(ctx_.conexao);
-    c.cxDateEditDataAbate->setDate(servidor.date());
-    e.utilizaPlanoArmazenagem = d.planoArmazenagem(ctx_.empresa(), servidor.date());
+    ctx_.c.cxDateEditDataAbate->setDate(servidor.date());
+    e.utilizaPlanoArmazenagem = ctx_.dados.planoArmazenagem(ctx_.empresa(), servidor.date());
 
     e.vTipoSequenciaAbate = session::F_Configuracao(ctx_.conexao, QStringLiteral("TIPO_SEQUENCIA_ABATE"));
     if (e.vTipoSequenciaAbate.isNull() || e.vTipoSequenciaAbate.toString().isEmpty())
         throw std::runtime_error(kTipoSequenciaAusente.toStdString());
     e.codigoPaisEmpresa =
         session::F_Configuracao(ctx_.conexao, QStringLiteral("codigo_pais_empresa")).toString();
+}
 
+void Inicio::prepararLeitor() {
+    ControlesTela& c = ctx_.c;
     if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0) {
         c.B_Porta->setEnabled(false);
     } else {
@@ -161,12 +186,17 @@ void Inicio::passosComErro() {
         ctx_.leitor->ConfiguraLeitor();
     }
     ctx_.leitor->AjustaCampoCracha();
+}
 
-    d.abrirParametros(ctx_.empresa());
-    ctx_.parametros = lerParametros(d.Q_Parametros);
-    const ParametrosEstacao& p = ctx_.parametros;
+void Inicio::carregarParametros() {
+    ctx_.dados.abrirParametros(ctx_.empresa());
+    ctx_.parametros = lerParametros(ctx_.dados.Q_Parametros);
     parametrosLidos_ = true;
+}
 
+void Inicio::ajustarControles() {
+    ControlesTela& c = ctx_.c;
+    const ParametrosEstacao& p = ctx_.parametros;
     if (p.manterFoco())
         c.TimerFocoAutomatico->start();
     else
@@ -182,7 +212,16 @@ void Inicio::passosComErro() {
             c.cmbIdade->setVisible(false);
     }
 
-    const bool enderecaAqui = p.UTILIZA_END_CLASS_FINAL == 1 && e.utilizaPlanoArmazenagem == 0;
+    ajustarEnderecamento();
+
+    if (!ctx_.identificacao->F_InformaGenero())
+        c.DBLookupComboBox1->setVisible(false);
+}
+
+void Inicio::ajustarEnderecamento() {
+    ControlesTela& c = ctx_.c;
+    const bool enderecaAqui =
+        ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1 && ctx_.estado.utilizaPlanoArmazenagem == 0;
     c.lblEnderecamento->setVisible(enderecaAqui);
     c.DBEditEnderecamento->setVisible(enderecaAqui);
     c.GroupBox3->setVisible(enderecaAqui);
@@ -193,33 +232,23 @@ void Inicio::passosComErro() {
     if (ctx_.paineis->painelPorLote())
         altura += c.pnlLote->height();
     ctx_.janela.setFixedHeight(altura);
+}
 
-    if (!ctx_.identificacao->F_InformaGenero())
-        c.DBLookupComboBox1->setVisible(false);
-
-    verificarPortas();
-
-    const QString ultimo = d.ultimoCracha(ctx_.empresa(), ctx_.dataAbate(), e.FVerificaTerminalDIF,
-                                          e.vTipoSequenciaAbate.toString() == QLatin1String("E"));
+void Inicio::lembrarUltimoCracha() {
+    EstadoTela& e = ctx_.estado;
+    const QString ultimo = ctx_.dados.ultimoCracha(ctx_.empresa(), ctx_.dataAbate(), e.FVerificaTerminalDIF,
+                                                   e.vTipoSequenciaAbate.toString() == QLatin1String("E"));
     if (!ultimo.isEmpty()) {
         e.vCracha = ultimo;
         e.ultimaEtiqueta = {ultimo, e.vBanda};
     }
+}
 
-    ultimaClassificacao();
+void Inicio::ajustarPaineisLaterais() {
     ctx_.paineis->AtualizaPaineis();
     ctx_.paineis->ConfiguraPaineisLaterais();
     ctx_.janela.setFixedWidth(kLarguraCentro +
-                              (c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
-
-    ctx_.vImpressaoEtq = std::make_unique<labels::TImprimeEtqClass>(ctx_.conexao);
-    ctx_.etiquetas->configurarImpressao();
-
-    const bool qualidadeManual = p.UTILIZA_CLASS_AUTO_CARCACA == 0;
-    c.DBLookupComboBox3->setEnabled(qualidadeManual);
-    c.DBEditQualidade->setEnabled(qualidadeManual);
-
-    c.TimerClassificados->start();
+                              (ctx_.c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
 }
 
 void Inicio::verificarPortas() {

@@ -41,9 +41,28 @@ class Inicio {
     void TocaSomOK();
 
   private:
+    // The show step's steps, in order; a failure raises and leaves the rest undone.
     void passosComErro();
+    // What a previous show left: the band, the scroll flag, the capture of a command, the address.
+    void reiniciarEstado();
+    // The slaughter date (the server's), the line's storage plan and the system configuration
+    // the station needs (raises without the slaughter sequence type).
+    void lerDataEConfiguracao();
+    // The serial reader, where the workstation has a serial port, and the badge field.
+    void prepararLeitor();
+    void carregarParametros();
+    // What the parameters show or hide: the keep-in-front timer, the age panel, the lists, the
+    // address controls and the species list.
+    void ajustarControles();
+    // The address controls where this station addresses carcasses, and the window's height.
+    void ajustarEnderecamento();
     void verificarPortas();
+    // The last badge classified on the slaughter date: what "&Última Etiqueta" prints again.
+    void lembrarUltimoCracha();
+    // The lists' defaults from the highest sequence classified today, else yesterday.
     void ultimaClassificacao();
+    // The side panels and the window's width.
+    void ajustarPaineisLaterais();
 
     ContextoEstacao& ctx_;
     Etapa etapa_ = Etapa::Criada;

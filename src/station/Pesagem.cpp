@@ -148,47 +148,62 @@ void Pesagem::parametrosLivre(data::Query& q) {
 }
 
 void Pesagem::vincular() {
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    const EstadoTela& e = ctx_.estado;
     classificacaoPesagem_ = 0;
+    const QVariantList ids = candidatas();
+    data::Query q(ctx_.conexao);
+    q.setSql(QString::fromLatin1(kSqlPesagem));
+    parametrosLivre(q);
+    if (!reivindicar(q, ids)) {
+        if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)
+            descartar(QStringLiteral("Atenção! Aguarde a pesagem da carcaça ! "));
+        return;
+    }
+    conferir(q);
+    ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM"))
+        .setValue(q.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value());
+    classificacaoPesagem_ = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).asFloat();
+    if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 0)
+        tomarEndereco(q);
+}
+
+QVariantList Pesagem::candidatas() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
     // The record's own weighing, taken by its other half, or else the lot's free ones.
-    QVariantList candidatas;
+    QVariantList ids;
     const QVariant propria = r.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
     if (ouZero(propria) != 0) {
-        candidatas << propria;
+        ids << propria;
     } else {
         data::Query livres(ctx_.conexao);
         livres.setSql(QString::fromLatin1(kSqlCandidatas));
         parametrosLivre(livres);
         livres.param(QStringLiteral("ID_LOTE_ABATE"))
             .setValue(r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
-        livres.param(QStringLiteral("NOME_COMPUTADOR")).setText(e.estacaoTrabalho);
+        livres.param(QStringLiteral("NOME_COMPUTADOR")).setText(ctx_.estado.estacaoTrabalho);
         livres.open();
         for (livres.first(); !livres.eof(); livres.next())
-            candidatas << livres.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
+            ids << livres.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value();
     }
+    return ids;
+}
 
+bool Pesagem::reivindicar(data::Query& q, const QVariantList& ids) {
     // The oldest weighing no other run claimed and no record took.
-    data::Query q(ctx_.conexao);
-    q.setSql(QString::fromLatin1(kSqlPesagem));
-    parametrosLivre(q);
-    bool achou = false;
-    for (const QVariant& id : candidatas) {
+    for (const QVariant& id : ids) {
         // Not claimed: another classification run is linking it.
         const bool reivindicada =
             ctx_.conexao
                 .execute(QString::fromLatin1(kSqlReivindica), {{QStringLiteral("ID_CARCACA_PESAGEM"), id}})
                 .rows[0][0]
                 .toBool();
-        achou = reivindicada && lerPesagem(q, id) && q.fieldByName(QStringLiteral("TOMADA")).asInteger() == 0;
-        if (achou)
-            break;
+        if (reivindicada && lerPesagem(q, id) && q.fieldByName(QStringLiteral("TOMADA")).asInteger() == 0)
+            return true;
     }
-    if (!achou) {
-        if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL == 2)
-            descartar(QStringLiteral("Atenção! Aguarde a pesagem da carcaça ! "));
-        return;
-    }
+    return false;
+}
+
+void Pesagem::conferir(data::Query& q) {
+    const EstadoTela& e = ctx_.estado;
     if (q.fieldByName(QStringLiteral("TERMINAL_DIF")).asInteger() == 1 &&
         q.fieldByName(QStringLiteral("NOME_TERMINAL")).asString() != e.estacaoTrabalho)
         descartar(QStringLiteral("Atenção! A Classificação deve ser feita pelo DIF ! "));
@@ -199,17 +214,15 @@ void Pesagem::vincular() {
                                                          : peso1 > 0 && peso2 > 0;
     if (!pesada)
         descartar(QStringLiteral("Atenção! Aguarde a pesagem da segunda banda ! "));
-    r.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM"))
-        .setValue(q.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value());
-    classificacaoPesagem_ = q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).asFloat();
-    if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 0) {
-        const QVariant enderecoA = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value();
-        const QVariant enderecoB = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO_B")).value();
-        if (e.vBanda != QLatin1String("B") && ouZero(enderecoA) != 0)
-            ctx_.estado.vEndereco = enderecoA;
-        else if (ouZero(enderecoB) != 0)
-            ctx_.estado.vEndereco = enderecoB;
-    }
+}
+
+void Pesagem::tomarEndereco(data::Query& q) {
+    const QVariant enderecoA = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value();
+    const QVariant enderecoB = q.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO_B")).value();
+    if (ctx_.estado.vBanda != QLatin1String("B") && ouZero(enderecoA) != 0)
+        ctx_.estado.vEndereco = enderecoA;
+    else if (ouZero(enderecoB) != 0)
+        ctx_.estado.vEndereco = enderecoB;
 }
 
 bool Pesagem::lerPesagem(data::Query& q, const QVariant& id) {

@@ -29,6 +29,16 @@ class Pesagem {
     [[noreturn]] void descartar(const QString& texto);
     // The statement's parameters of a weighing free for this record and band.
     void parametrosLivre(data::Query& q);
+    // The weighings the record may take, oldest first.
+    QVariantList candidatas();
+    // Claims the first of the weighings ids that no other run claimed and no record took, read
+    // into q; false when there is none.
+    bool reivindicar(data::Query& q, const QVariantList& ids);
+    // Drops the record (after its notice) when the weighing in q belongs to a DIF of another
+    // workstation or the record's band is not weighed yet.
+    void conferir(data::Query& q);
+    // Where addresses are not chosen here: the address the scale gave the record's band.
+    void tomarEndereco(data::Query& q);
     // The weighing this run claimed into q, locked for its update once the scale's write on it
     // ended (waited for within a bound, then the run is refused); false when it no longer exists.
     bool lerPesagem(data::Query& q, const QVariant& id);

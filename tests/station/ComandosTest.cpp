@@ -150,6 +150,29 @@ TEST_F(ComandosTest, CtrlShiftDChangesTheSlaughterDateAndANonDateBringsTheServer
     }
 }
 
+// Tab walks the screen's fields as the operator reads them, the centre column from the top and
+// then the occurrence panel, and comes back to the badge; the tool buttons, the hidden pick
+// lists, the slaughter date, the printer ports and the grids are passed over.
+TEST_F(ComandosTest, TabWalksTheFieldsTopToBottomAndBackToTheBadge) {
+    abrir();
+    const QStringList ordem =
+        QStringLiteral(
+            "EditCracha CheckBoxManual DBEditEspecie DBEditTipificacao DBEdiTipificacaoCarcaca "
+            "DBEditQualidade DBEditEnderecamento DBLookupComboBox5 DBEditSequencia DBEditNumeroLote "
+            "DBEditSequenciaAbate DBEditCapacidade DBEditEnderecado DBEditRestante DBEditCamara edtIdade "
+            "CheckBoxEtiqueta DBEditUltimaSequencia cmbBanda cmbOcorrencia btnAdicionarOcorrencia "
+            "btnExcluirOcorrencia EditCracha")
+            .split(QLatin1Char(' '));
+    QStringList percorridos;
+    for (qsizetype i = 0; i < ordem.size(); ++i) {
+        QWidget* w = foco();
+        ASSERT_NE(w, nullptr);
+        percorridos << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    EXPECT_EQ(percorridos, ordem);
+}
+
 TEST_F(ComandosTest, KeepInFrontActivatesTheStationEachTickButNotOverItsOwnBox) {
     TF_ClassificacaoFinal& t = abrir();
     QWidget outra;
