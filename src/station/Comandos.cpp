@@ -1,6 +1,5 @@
 #include "Comandos.h"
 
-#include "CodigoComando.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
 #include "Enderecamento.h"
@@ -14,6 +13,7 @@
 #include "forms/GlobalForm7.h"
 #include "session/Consultas.h"
 #include "session/Estacao.h"
+#include "station/codigos/CodigoComando.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // scanned from a sheet of command barcodes), the field toggle of the pick lists, and keeping the
 // window in front.
 
-#include "FiltroTeclas.h"
+#include "station/codigos/FiltroTeclas.h"
 
 #include <QString>
 

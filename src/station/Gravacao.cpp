@@ -1,6 +1,5 @@
 #include "Gravacao.h"
 
-#include "CodigoCracha.h"
 #include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
@@ -15,6 +14,7 @@
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
 #include "session/Consultas.h"
+#include "station/codigos/CodigoCracha.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "Identificacao.h"
 
-#include "CodigoCracha.h"
 #include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
@@ -11,6 +10,7 @@
 #include "forms/DBLookupComboBox.h"
 #include "forms/Protegido.h"
 #include "session/Consultas.h"
+#include "station/codigos/CodigoCracha.h"
 
 #include <QApplication>
 #include <QCheckBox>

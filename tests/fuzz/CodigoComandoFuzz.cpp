@@ -3,7 +3,7 @@
 
 #include "Fuzz.h"
 
-#include "station/CodigoComando.h"
+#include "station/codigos/CodigoComando.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Fuzz.h"
 
-#include "station/CodigoCracha.h"
+#include "station/codigos/CodigoCracha.h"
 
 namespace {
 
