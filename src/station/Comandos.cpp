@@ -13,7 +13,7 @@
 #include "forms/GlobalForm7.h"
 #include "session/Consultas.h"
 #include "session/Estacao.h"
-#include "station/codigos/CodigoComando.h"
+#include "station/codigos/Leitura.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,7 +278,7 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
             return true;
         case CapturaComando::Acao::Executar:
             fecharListaAberta();
-            ExecutaComando(captura_.codigo());
+            ExecutaComando(decodificarComando(captura_.codigo()));
             return true;
         case CapturaComando::Acao::FocarCracha:
             if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
@@ -296,16 +296,16 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
     return false;
 }
 
-void Comandos::ExecutaComando(const QString& codigo) {
+void Comandos::ExecutaComando(const ComandoLido& comando) {
     struct Limpar {
         CapturaComando& captura;
         ~Limpar() { captura.limpar(); }
     } limpar{captura_};
     Ocupado ocupado(ctx_);
     ControlesTela& c = ctx_.c;
-    const Fase1 fase1 = decodificarFase1(codigo);
-    QString restante = codigo;
-    switch (fase1.comando) {
+    // Phase 2 takes the whole code unless the command leaves it the rest.
+    const CodigoFase2* fase2 = &comando.inteiro;
+    switch (comando.comando) {
         case Comando1::ALTS:
             ctx_.janela.close();
             return;
@@ -357,7 +357,7 @@ void Comandos::ExecutaComando(const QString& codigo) {
                         abrirEspecies();
                     ContextoEstacao::focar(c.DBEditEspecie);
                 } else if (escolheAqui) {
-                    restante = fase1.restante;
+                    fase2 = &comando.restante;
                     c.DBLookupComboBox1->setVisible(true);
                     abrirEspecies();
                 }
@@ -365,33 +365,33 @@ void Comandos::ExecutaComando(const QString& codigo) {
             }
             break;
         case Comando1::F6:
-            restante = fase1.restante;
+            fase2 = &comando.restante;
             codigoCampo(Campo::Destino);
             break;
         case Comando1::F7:
-            restante = fase1.restante;
+            fase2 = &comando.restante;
             codigoCampo(Campo::Tipificacao);
             break;
         case Comando1::F8:
-            restante = fase1.restante;
+            fase2 = &comando.restante;
             codigoCampo(Campo::Qualidade);
             break;
         case Comando1::F10:
             if (c.pnlIdade->isVisible()) {
-                restante = fase1.restante;
+                fase2 = &comando.restante;
                 codigoCampo(Campo::Idade);
             }
             break;
         case Comando1::F11:
             if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1) {
-                restante = fase1.restante;
+                fase2 = &comando.restante;
                 codigoCampo(Campo::Endereco);
             }
             break;
         case Comando1::Nenhum:
             break;
     }
-    executarFase2(restante);
+    executarFase2(*fase2);
 }
 
 void Comandos::codigoCampo(Campo campo) {
@@ -407,9 +407,9 @@ void Comandos::codigoCampo(Campo campo) {
     ContextoEstacao::focar(e.lista);
 }
 
-void Comandos::executarFase2(const QString& codigo) {
+void Comandos::executarFase2(const CodigoFase2& codigo) {
     ControlesTela& c = ctx_.c;
-    const Fase2 fase2 = decodificarFase2(codigo);
+    const Fase2& fase2 = codigo.regra;
     switch (fase2.comando) {
         case Comando2::ExclusaoLigar:
             if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.ModoExclusaoOcorrenciaAtivo)
@@ -442,7 +442,7 @@ void Comandos::executarFase2(const QString& codigo) {
                 ContextoEstacao::focar(c.EditCracha);
                 return;
             }
-            escolherValor(codigo.toUpper().remove(u'X').remove(u'\r').remove(u'\n'));
+            escolherValor(codigo.valor);
             return;
         case Comando2::Valor:
             escolherValor(fase2.texto);

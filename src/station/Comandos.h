@@ -18,6 +18,8 @@ class DBLookupComboBox;
 namespace korva::station {
 
 struct ContextoEstacao;
+struct CodigoFase2;
+struct ComandoLido;
 
 class Comandos {
   public:
@@ -27,8 +29,8 @@ class Comandos {
     bool FormKeyDown(QKeyEvent* event);
     // Character keys: the command capture and the badge focus. True: the key was used up.
     bool FormKeyPress(QKeyEvent* event);
-    // Runs a command code (upper case). The capture is emptied whatever happens.
-    void ExecutaComando(const QString& codigo);
+    // Runs a command code, decoded (decodificarComando). The capture is emptied whatever happens.
+    void ExecutaComando(const ComandoLido& comando);
     // TimerFocoAutomatico: bring the station to the front unless one of its dialogs is showing.
     void TimerFocoAutomaticoTimer();
 
@@ -54,7 +56,7 @@ class Comandos {
     void teclaQualidade();
     // F6 to F11 from a code.
     void codigoCampo(Campo campo);
-    void executarFase2(const QString& codigo);
+    void executarFase2(const CodigoFase2& codigo);
     void escolherValor(const QString& valor);
     void alterarDataAbate();
     void lerEnter();

@@ -10,7 +10,6 @@
 #include "labels/AvisoLeitor.h"
 #include "labels/LeitorPacotes.h"
 #include "labels/PortaLeitor.h"
-#include "station/codigos/CodigoCracha.h"
 #include "station/codigos/FiltroTeclas.h"
 
 #include <QApplication>
