@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QCheckBox;
 class QKeyEvent;
 class QWidget;
 
@@ -20,6 +21,7 @@ namespace korva::station {
 struct ContextoEstacao;
 struct CodigoFase2;
 struct ComandoLido;
+enum class Comando1;
 
 class Comandos {
   public:
@@ -54,12 +56,34 @@ class Comandos {
     void alternar(Campo campo);
     void teclaEspecie();
     void teclaQualidade();
+    // F2 to F12 without a modifier. True: the key was used up.
+    bool teclaDeFuncao(int key);
+    // Alt+F12: the focus to the occurrence list (by way of the band), when the panel is shown.
+    void focarOcorrencia();
+    // Enter in the badge field reads the badge. True: the key was used up.
+    bool lerEnter();
+    // "<F2> Manual" (peloF4 false) or "<F4> Impressão Automática" switched, as a click does.
+    void alternarCaixa(QCheckBox* caixa, bool peloF4);
+    // F9: records, when the screen opened.
+    void gravar();
+
+    // Where a command code goes after phase 1: it ended there, or phase 2 runs on what the
+    // command leaves, or on the whole code (nothing recognised, or the command's condition failed).
+    enum class Seguimento { Fim, Restante, Inteiro };
+    Seguimento executarFase1(Comando1 comando);
+    // XALTS and the button codes.
+    Seguimento codigoBotao(Comando1 comando);
+    // XF2, XF4, XF9.
+    Seguimento codigoTecla(Comando1 comando);
+    // XF5 to XF11: the pick lists.
+    Seguimento codigoLista(Comando1 comando);
+    // XF5: the species list, when the species is chosen here.
+    Seguimento codigoEspecie();
     // F6 to F11 from a code.
     void codigoCampo(Campo campo);
     void executarFase2(const CodigoFase2& codigo);
     void escolherValor(const QString& valor);
     void alterarDataAbate();
-    void lerEnter();
 
     ContextoEstacao& ctx_;
     CapturaComando captura_;
