@@ -1,11 +1,11 @@
 #include "ClassificacaoFinalSegundaVia.h"
 
 #include "ClassificacaoFinalPortasImpressoras.h"
-#include "FiltroTeclas.h"
 #include "data/Query.h"
 #include "forms/Protegido.h"
 #include "labels/AvisoLeitor.h"
 #include "session/Consultas.h"
+#include "station/codigos/FiltroTeclas.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

@@ -1,6 +1,5 @@
 #include "Comandos.h"
 
-#include "CodigoComando.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
 #include "Enderecamento.h"
@@ -14,6 +13,7 @@
 #include "forms/GlobalForm7.h"
 #include "session/Consultas.h"
 #include "session/Estacao.h"
+#include "station/codigos/Leitura.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,7 +195,6 @@ void Comandos::teclaQualidade() {
 }
 
 bool Comandos::FormKeyDown(QKeyEvent* event) {
-    ControlesTela& c = ctx_.c;
     const Qt::KeyboardModifiers mod = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (teclaDaTela(key, mod))
@@ -205,25 +204,27 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
         return true;
     }
     if (mod == Qt::AltModifier && key == Qt::Key_F12) {
-        if (c.pnlOcorrenciasQualidades->isVisible()) {
-            ContextoEstacao::focar(c.cmbBanda);
-            ContextoEstacao::focar(c.cmbOcorrencia);
-        }
+        focarOcorrencia();
         return true;
     }
     if (mod != Qt::NoModifier)
         return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return lerEnter();
+    return teclaDeFuncao(key);
+}
+
+bool Comandos::teclaDeFuncao(int key) {
+    ControlesTela& c = ctx_.c;
     switch (key) {
         case Qt::Key_F2:
-            c.CheckBoxManual->toggle();
-            ctx_.leitor->CheckBoxManualClick(false);
+            alternarCaixa(c.CheckBoxManual, false);
             return true;
         case Qt::Key_F3:
             ContextoEstacao::focar(c.EditCracha);
             return true;
         case Qt::Key_F4:
-            c.CheckBoxEtiqueta->toggle();
-            ctx_.leitor->CheckBoxManualClick(true);
+            alternarCaixa(c.CheckBoxEtiqueta, true);
             return true;
         case Qt::Key_F5:
             teclaEspecie();
@@ -238,8 +239,8 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
             teclaQualidade();
             return true;
         case Qt::Key_F9:
-            if (c.B_Grava->isEnabled() && ctx_.inicio->exigir(Inicio::Requisito::Tela))
-                ctx_.gravacao->B_GravaClick();
+            if (c.B_Grava->isEnabled())
+                gravar();
             return true;
         case Qt::Key_F10:
             if (c.pnlIdade->isVisible())
@@ -253,19 +254,38 @@ bool Comandos::FormKeyDown(QKeyEvent* event) {
             if (c.pnlOcorrenciasQualidades->isVisible())
                 ContextoEstacao::focar(c.cmbBanda);
             return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The Enter that ends a command code belongs to the command, not to the badge.
-            if (!captura_.capturando() && c.EditCracha->hasFocus()) {
-                // A reading may record, and a screen that did not open cannot.
-                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
-                    ctx_.identificacao->lerDoTeclado();
-                return true;  // the badge field keeps the focus for the next badge
-            }
-            return false;
         default:
             return false;
     }
+}
+
+void Comandos::focarOcorrencia() {
+    ControlesTela& c = ctx_.c;
+    if (c.pnlOcorrenciasQualidades->isVisible()) {
+        ContextoEstacao::focar(c.cmbBanda);
+        ContextoEstacao::focar(c.cmbOcorrencia);
+    }
+}
+
+bool Comandos::lerEnter() {
+    ControlesTela& c = ctx_.c;
+    // The Enter that ends a command code belongs to the command, not to the badge.
+    if (captura_.capturando() || !c.EditCracha->hasFocus())
+        return false;
+    // A reading may record, and a screen that did not open cannot.
+    if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+        ctx_.identificacao->lerDoTeclado();
+    return true;  // the badge field keeps the focus for the next badge
+}
+
+void Comandos::alternarCaixa(QCheckBox* caixa, bool peloF4) {
+    caixa->toggle();
+    ctx_.leitor->CheckBoxManualClick(peloF4);
+}
+
+void Comandos::gravar() {
+    if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
+        ctx_.gravacao->B_GravaClick();
 }
 
 bool Comandos::FormKeyPress(QKeyEvent* event) {
@@ -278,7 +298,7 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
             return true;
         case CapturaComando::Acao::Executar:
             fecharListaAberta();
-            ExecutaComando(captura_.codigo());
+            ExecutaComando(decodificarComando(captura_.codigo()));
             return true;
         case CapturaComando::Acao::FocarCracha:
             if (c.EditCracha->isVisible() && c.EditCracha->isEnabled()) {
@@ -296,102 +316,149 @@ bool Comandos::FormKeyPress(QKeyEvent* event) {
     return false;
 }
 
-void Comandos::ExecutaComando(const QString& codigo) {
+void Comandos::ExecutaComando(const ComandoLido& comando) {
     struct Limpar {
         CapturaComando& captura;
         ~Limpar() { captura.limpar(); }
     } limpar{captura_};
     Ocupado ocupado(ctx_);
+    switch (executarFase1(comando.comando)) {
+        case Seguimento::Fim:
+            return;
+        case Seguimento::Restante:
+            executarFase2(comando.restante);
+            return;
+        case Seguimento::Inteiro:
+            executarFase2(comando.inteiro);
+            return;
+    }
+}
+
+Comandos::Seguimento Comandos::executarFase1(Comando1 comando) {
+    switch (comando) {
+        case Comando1::Nenhum:
+            return Seguimento::Inteiro;
+        case Comando1::ALTS:
+        case Comando1::ALTC:
+        case Comando1::ALTU:
+        case Comando1::ALTB:
+        case Comando1::ALTV:
+        case Comando1::ALTE:
+            return codigoBotao(comando);
+        case Comando1::F2:
+        case Comando1::F4:
+        case Comando1::F9:
+            return codigoTecla(comando);
+        case Comando1::F5:
+        case Comando1::F6:
+        case Comando1::F7:
+        case Comando1::F8:
+        case Comando1::F10:
+        case Comando1::F11:
+            return codigoLista(comando);
+    }
+    return Seguimento::Inteiro;
+}
+
+Comandos::Seguimento Comandos::codigoBotao(Comando1 comando) {
     ControlesTela& c = ctx_.c;
-    const Fase1 fase1 = decodificarFase1(codigo);
-    QString restante = codigo;
-    switch (fase1.comando) {
+    switch (comando) {
         case Comando1::ALTS:
             ctx_.janela.close();
-            return;
+            return Seguimento::Fim;
         case Comando1::ALTC:
             c.B_Porta->click();
-            return;
+            return Seguimento::Fim;
         case Comando1::ALTU:
             c.B_UltimaEtiqueta->click();
-            return;
+            return Seguimento::Fim;
         case Comando1::ALTB:
             c.B_EtiquetaBranco->click();
-            return;
+            return Seguimento::Fim;
         case Comando1::ALTV:
             c.B_SegundaVia->click();
-            return;
+            return Seguimento::Fim;
         case Comando1::ALTE:
             // Only where the button is offered (the classified-carcasses panel shown).
-            if (c.bEstorno->isVisible()) {
-                c.bEstorno->click();
-                return;
-            }
-            break;
-        case Comando1::F2:
-            if (c.CheckBoxManual->isEnabled()) {
-                c.CheckBoxManual->toggle();
-                ctx_.leitor->CheckBoxManualClick(false);
-                return;
-            }
-            break;
-        case Comando1::F4:
-            if (c.CheckBoxEtiqueta->isEnabled()) {
-                c.CheckBoxEtiqueta->toggle();
-                ctx_.leitor->CheckBoxManualClick(true);
-                return;
-            }
-            break;
-        case Comando1::F9:
-            if (c.B_Grava->isEnabled()) {
-                if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
-                    ctx_.gravacao->B_GravaClick();
-                return;
-            }
-            break;
-        case Comando1::F5:
-            if (podeReceberFoco(c.DBLookupComboBox1)) {
-                const bool escolheAqui = ctx_.identificacao->F_InformaGenero();
-                if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
-                    if (escolheAqui)
-                        abrirEspecies();
-                    ContextoEstacao::focar(c.DBEditEspecie);
-                } else if (escolheAqui) {
-                    restante = fase1.restante;
-                    c.DBLookupComboBox1->setVisible(true);
-                    abrirEspecies();
-                }
-                ContextoEstacao::focar(c.DBLookupComboBox1);
-            }
-            break;
-        case Comando1::F6:
-            restante = fase1.restante;
-            codigoCampo(Campo::Destino);
-            break;
-        case Comando1::F7:
-            restante = fase1.restante;
-            codigoCampo(Campo::Tipificacao);
-            break;
-        case Comando1::F8:
-            restante = fase1.restante;
-            codigoCampo(Campo::Qualidade);
-            break;
-        case Comando1::F10:
-            if (c.pnlIdade->isVisible()) {
-                restante = fase1.restante;
-                codigoCampo(Campo::Idade);
-            }
-            break;
-        case Comando1::F11:
-            if (ctx_.parametros.UTILIZA_END_CLASS_FINAL == 1) {
-                restante = fase1.restante;
-                codigoCampo(Campo::Endereco);
-            }
-            break;
-        case Comando1::Nenhum:
-            break;
+            if (!c.bEstorno->isVisible())
+                return Seguimento::Inteiro;
+            c.bEstorno->click();
+            return Seguimento::Fim;
+        default:
+            return Seguimento::Inteiro;
     }
-    executarFase2(restante);
+}
+
+Comandos::Seguimento Comandos::codigoTecla(Comando1 comando) {
+    ControlesTela& c = ctx_.c;
+    switch (comando) {
+        case Comando1::F2:
+            if (!c.CheckBoxManual->isEnabled())
+                return Seguimento::Inteiro;
+            alternarCaixa(c.CheckBoxManual, false);
+            return Seguimento::Fim;
+        case Comando1::F4:
+            if (!c.CheckBoxEtiqueta->isEnabled())
+                return Seguimento::Inteiro;
+            alternarCaixa(c.CheckBoxEtiqueta, true);
+            return Seguimento::Fim;
+        case Comando1::F9:
+            if (!c.B_Grava->isEnabled())
+                return Seguimento::Inteiro;
+            gravar();
+            return Seguimento::Fim;
+        default:
+            return Seguimento::Inteiro;
+    }
+}
+
+Comandos::Seguimento Comandos::codigoLista(Comando1 comando) {
+    switch (comando) {
+        case Comando1::F5:
+            return codigoEspecie();
+        case Comando1::F6:
+            codigoCampo(Campo::Destino);
+            return Seguimento::Restante;
+        case Comando1::F7:
+            codigoCampo(Campo::Tipificacao);
+            return Seguimento::Restante;
+        case Comando1::F8:
+            codigoCampo(Campo::Qualidade);
+            return Seguimento::Restante;
+        case Comando1::F10:
+            if (!ctx_.c.pnlIdade->isVisible())
+                return Seguimento::Inteiro;
+            codigoCampo(Campo::Idade);
+            return Seguimento::Restante;
+        case Comando1::F11:
+            if (ctx_.parametros.UTILIZA_END_CLASS_FINAL != 1)
+                return Seguimento::Inteiro;
+            codigoCampo(Campo::Endereco);
+            return Seguimento::Restante;
+        default:
+            return Seguimento::Inteiro;
+    }
+}
+
+Comandos::Seguimento Comandos::codigoEspecie() {
+    ControlesTela& c = ctx_.c;
+    if (!podeReceberFoco(c.DBLookupComboBox1))
+        return Seguimento::Inteiro;
+    // Phase 2 takes what follows XF5 only when this shows the list (the species is chosen here);
+    // otherwise it takes the whole code, as for a code not recognised.
+    Seguimento seguimento = Seguimento::Inteiro;
+    const bool escolheAqui = ctx_.identificacao->F_InformaGenero();
+    if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
+        if (escolheAqui)
+            abrirEspecies();
+        ContextoEstacao::focar(c.DBEditEspecie);
+    } else if (escolheAqui) {
+        seguimento = Seguimento::Restante;
+        c.DBLookupComboBox1->setVisible(true);
+        abrirEspecies();
+    }
+    ContextoEstacao::focar(c.DBLookupComboBox1);
+    return seguimento;
 }
 
 void Comandos::codigoCampo(Campo campo) {
@@ -407,9 +474,9 @@ void Comandos::codigoCampo(Campo campo) {
     ContextoEstacao::focar(e.lista);
 }
 
-void Comandos::executarFase2(const QString& codigo) {
+void Comandos::executarFase2(const CodigoFase2& codigo) {
     ControlesTela& c = ctx_.c;
-    const Fase2 fase2 = decodificarFase2(codigo);
+    const Fase2& fase2 = codigo.regra;
     switch (fase2.comando) {
         case Comando2::ExclusaoLigar:
             if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.ModoExclusaoOcorrenciaAtivo)
@@ -442,7 +509,7 @@ void Comandos::executarFase2(const QString& codigo) {
                 ContextoEstacao::focar(c.EditCracha);
                 return;
             }
-            escolherValor(codigo.toUpper().remove(u'X').remove(u'\r').remove(u'\n'));
+            escolherValor(codigo.valor);
             return;
         case Comando2::Valor:
             escolherValor(fase2.texto);

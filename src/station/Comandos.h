@@ -3,10 +3,11 @@
 // scanned from a sheet of command barcodes), the field toggle of the pick lists, and keeping the
 // window in front.
 
-#include "FiltroTeclas.h"
+#include "station/codigos/FiltroTeclas.h"
 
 #include <QString>
 
+class QCheckBox;
 class QKeyEvent;
 class QWidget;
 
@@ -18,6 +19,9 @@ class DBLookupComboBox;
 namespace korva::station {
 
 struct ContextoEstacao;
+struct CodigoFase2;
+struct ComandoLido;
+enum class Comando1;
 
 class Comandos {
   public:
@@ -27,8 +31,8 @@ class Comandos {
     bool FormKeyDown(QKeyEvent* event);
     // Character keys: the command capture and the badge focus. True: the key was used up.
     bool FormKeyPress(QKeyEvent* event);
-    // Runs a command code (upper case). The capture is emptied whatever happens.
-    void ExecutaComando(const QString& codigo);
+    // Runs a command code, decoded (decodificarComando). The capture is emptied whatever happens.
+    void ExecutaComando(const ComandoLido& comando);
     // TimerFocoAutomatico: bring the station to the front unless one of its dialogs is showing.
     void TimerFocoAutomaticoTimer();
 
@@ -52,12 +56,34 @@ class Comandos {
     void alternar(Campo campo);
     void teclaEspecie();
     void teclaQualidade();
+    // F2 to F12 without a modifier. True: the key was used up.
+    bool teclaDeFuncao(int key);
+    // Alt+F12: the focus to the occurrence list (by way of the band), when the panel is shown.
+    void focarOcorrencia();
+    // Enter in the badge field reads the badge. True: the key was used up.
+    bool lerEnter();
+    // "<F2> Manual" (peloF4 false) or "<F4> Impressão Automática" switched, as a click does.
+    void alternarCaixa(QCheckBox* caixa, bool peloF4);
+    // F9: records, when the screen opened.
+    void gravar();
+
+    // Where a command code goes after phase 1: it ended there, or phase 2 runs on what the
+    // command leaves, or on the whole code (nothing recognised, or the command's condition failed).
+    enum class Seguimento { Fim, Restante, Inteiro };
+    Seguimento executarFase1(Comando1 comando);
+    // XALTS and the button codes.
+    Seguimento codigoBotao(Comando1 comando);
+    // XF2, XF4, XF9.
+    Seguimento codigoTecla(Comando1 comando);
+    // XF5 to XF11: the pick lists.
+    Seguimento codigoLista(Comando1 comando);
+    // XF5: the species list, when the species is chosen here.
+    Seguimento codigoEspecie();
     // F6 to F11 from a code.
     void codigoCampo(Campo campo);
-    void executarFase2(const QString& codigo);
+    void executarFase2(const CodigoFase2& codigo);
     void escolherValor(const QString& valor);
     void alterarDataAbate();
-    void lerEnter();
 
     ContextoEstacao& ctx_;
     CapturaComando captura_;

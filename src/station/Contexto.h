@@ -8,6 +8,7 @@
 #include "Parametros.h"
 #include "PerguntaDestino.h"
 #include "labels/ParametrizacaoPeriferico.h"
+#include "station/codigos/Leitura.h"
 
 #include <QString>
 #include <QVariant>
@@ -47,13 +48,7 @@ class Graficos;
 
 // The reading that loaded the record on screen: what a recording of that record records (badge,
 // band, label date), whatever the badge field has shown since. The field is not parsed again.
-struct LeituraAtual {
-    QString texto;         // the code as read (positional: with a lost leading zero put back)
-    QString cracha;        // the badge number handed to the labels (vCracha)
-    QString banda;         // "A", "B" or "AB"
-    QString dataEtiqueta;  // dd/mm/yyyy of the label; empty under the complete method
-    QString consulta;      // the badge as the record's lookup takes it
-};
+using LeituraAtual = CrachaLido;
 
 // The carcass whose labels "&Última Etiqueta" prints again: the last one this station recorded.
 struct UltimaEtiqueta {

@@ -1,6 +1,5 @@
 #include "Gravacao.h"
 
-#include "CodigoCracha.h"
 #include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
@@ -15,6 +14,8 @@
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
 #include "session/Consultas.h"
+#include "station/codigos/CodigoCracha.h"
+#include "station/codigos/Leitura.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -398,11 +399,11 @@ bool Gravacao::conferirLeitura() {
         leitura = *e.leitura;
         carregar = false;
     } else if (!campo.isEmpty()) {
-        const LeituraTeclado teclado = lerTeclado(
+        const Leitura lida = decodificarCampoCracha(
             c.EditCracha->text(), metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE));
-        if (teclado.cracha.isEmpty())
+        if (lida.tipo != Leitura::Tipo::Cracha)
             return false;
-        leitura = ctx_.identificacao->leituraDoTeclado(teclado);
+        leitura = lida.cracha;
     } else if (temRegistro(r) && r.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0 &&
                e.leitura.has_value()) {
         leitura = *e.leitura;

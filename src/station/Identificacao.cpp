@@ -1,6 +1,5 @@
 #include "Identificacao.h"
 
-#include "CodigoCracha.h"
 #include "Comandos.h"
 #include "Contexto.h"
 #include "DadosEstacao.h"
@@ -11,6 +10,7 @@
 #include "forms/DBLookupComboBox.h"
 #include "forms/Protegido.h"
 #include "session/Consultas.h"
+#include "station/codigos/Leitura.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +47,10 @@ bool registroCarregado(DadosEstacao& d) {
     return d.cds_Registro.isActive() && !d.cds_Registro.isEmpty();
 }
 
+MetodoIdentificacao metodo(const ContextoEstacao& ctx) {
+    return metodoIdentificacao(ctx.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
+}
+
 }  // namespace
 
 Identificacao::Identificacao(ContextoEstacao& ctx) : ctx_(ctx) {
@@ -77,59 +81,54 @@ void Identificacao::lerPendentes() {
 
 void Identificacao::lerPacoteSerial(const QString& pacote) {
     Ocupado ocupado(ctx_);
-    const QString filtrado = filtrarPacote(pacote);
-    switch (tipoPacote(filtrado)) {
-        case TipoPacote::Vazio:
+    const Leitura leitura = decodificarPacote(pacote, metodo(ctx_), ctx_.textoDataAbate());
+    switch (leitura.tipo) {
+        case Leitura::Tipo::Nada:
             return;
-        case TipoPacote::Comando:
-            ctx_.comandos->ExecutaComando(pacote.toUpper());
+        case Leitura::Tipo::Comando:
+            ctx_.comandos->ExecutaComando(leitura.comando);
             return;
-        case TipoPacote::Cracha:
-            break;
+        case Leitura::Tipo::Cracha:
+            // The record is looked for only while the badge field has the focus; a value code
+            // applies wherever the focus is.
+            if (focoNoCracha(ctx_.janela, ctx_.c.EditCracha) && !lerCrachaDoLeitor(leitura))
+                return;
+            executarCodigoValor(leitura.valor);
+            return;
     }
-    const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
-    const LeituraPacote leitura = lerPacote(filtrado, metodo, ctx_.textoDataAbate());
-    ControlesTela& c = ctx_.c;
-
-    if (!leitura.cracha.isEmpty() && focoNoCracha(ctx_.janela, c.EditCracha)) {
-        c.EditCracha->setText(filtrado);
-        // A date the reader path takes is kept as the recording reads it (dd/mm/yyyy).
-        const QDate dataEtiqueta = dataDaEtiquetaLida(leitura.dataEtiqueta);
-        const bool completo = metodo == MetodoIdentificacao::Completo;
-        const QString textoData = completo ? QString()
-                                  : dataEtiqueta.isValid()
-                                      ? dataEtiqueta.toString(QStringLiteral("dd/MM/yyyy"))
-                                      : leitura.dataEtiqueta;
-        carregarRegistro(LeituraAtual{filtrado, leitura.cracha, leitura.banda, textoData, leitura.cracha});
-        if (!dataEtiqueta.isValid()) {
-            ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
-            return;
-        }
-        if (dataEtiqueta != ctx_.dataAbate()) {
-            ctx_.aviso(QStringLiteral("Data da Etiqueta Inválida: ") + leitura.dataEtiqueta);
-            return;
-        }
-        if (!registroCarregado(ctx_.dados)) {
-            // Logged as the keyboard path logs it: every reading that found nothing leaves a trace.
-            ctx_.gravacao->GravaLogAuditoria(filtrado, QString(), QString());
-            ctx_.aviso(kNaoEncontrado);
-            ContextoEstacao::focar(c.EditCracha);
-            return;
-        }
-        if (!prepararEdicao())
-            return;
-        if (!c.CheckBoxEtiqueta->isChecked()) {
-            ContextoEstacao::focar(c.DBEditEspecie);
-            return;
-        }
-        if (ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
-            ctx_.gravacao->B_GravaClick();
-    }
-    executarCodigoValor(leitura.cracha);
 }
 
-void Identificacao::executarCodigoValor(const QString& cracha) {
-    const CodigoValor codigo = codigoValor(cracha);
+bool Identificacao::lerCrachaDoLeitor(const Leitura& leitura) {
+    ControlesTela& c = ctx_.c;
+    c.EditCracha->setText(leitura.cracha.texto);
+    carregarRegistro(leitura.cracha);
+    if (!leitura.dataLida.data.isValid()) {
+        ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
+        return false;
+    }
+    if (leitura.dataLida.data != ctx_.dataAbate()) {
+        ctx_.aviso(QStringLiteral("Data da Etiqueta Inválida: ") + leitura.dataLida.texto);
+        return false;
+    }
+    if (!registroCarregado(ctx_.dados)) {
+        // Logged as the keyboard path logs it: every reading that found nothing leaves a trace.
+        ctx_.gravacao->GravaLogAuditoria(leitura.cracha.texto, QString(), QString());
+        ctx_.aviso(kNaoEncontrado);
+        ContextoEstacao::focar(c.EditCracha);
+        return false;
+    }
+    if (!prepararEdicao())
+        return false;
+    if (!c.CheckBoxEtiqueta->isChecked()) {
+        ContextoEstacao::focar(c.DBEditEspecie);
+        return false;
+    }
+    if (ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
+        ctx_.gravacao->B_GravaClick();
+    return true;
+}
+
+void Identificacao::executarCodigoValor(const CodigoValor& codigo) {
     struct Alvo {
         const char* tabela;
         const char* coluna;
@@ -170,14 +169,13 @@ void Identificacao::lerDoTeclado() {
     c.TimerLeitorUSB->stop();
     if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0 && !c.CheckBoxManual->isChecked())
         return;
-    const MetodoIdentificacao metodo = metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE);
-    const LeituraTeclado leitura = lerTeclado(c.EditCracha->text(), metodo);
-    if (!leitura.cracha.isEmpty()) {
+    const Leitura leitura = decodificarCampoCracha(c.EditCracha->text(), metodo(ctx_));
+    if (leitura.tipo == Leitura::Tipo::Cracha) {
         // The field shows the code as read, its lost leading zero put back: it is what the
         // recording and the audit row take.
-        if (c.EditCracha->text() != leitura.texto)
-            c.EditCracha->setText(leitura.texto);
-        carregarRegistro(leituraDoTeclado(leitura));
+        if (c.EditCracha->text() != leitura.cracha.texto)
+            c.EditCracha->setText(leitura.cracha.texto);
+        carregarRegistro(leitura.cracha);
         if (registroCarregado(ctx_.dados)) {
             if (!prepararEdicao())
                 return;
@@ -207,18 +205,7 @@ bool Identificacao::prepararEdicao() {
     return true;
 }
 
-LeituraAtual Identificacao::leituraDoTeclado(const LeituraTeclado& teclado) const {
-    LeituraAtual leitura{teclado.texto, teclado.cracha, teclado.banda, QString(), teclado.crachaConsulta};
-    if (metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE) ==
-        MetodoIdentificacao::Posicional) {
-        const QString codigo = teclado.texto.trimmed();
-        leitura.dataEtiqueta =
-            codigo.mid(4, 2) + QLatin1Char('/') + codigo.mid(6, 2) + QLatin1Char('/') + codigo.mid(8, 4);
-    }
-    return leitura;
-}
-
-void Identificacao::carregarRegistro(const LeituraAtual& leitura) {
+void Identificacao::carregarRegistro(const CrachaLido& leitura) {
     DadosEstacao& d = ctx_.dados;
     ctx_.estado.vBanda = leitura.banda;
     ctx_.estado.leitura = leitura;

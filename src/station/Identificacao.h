@@ -11,8 +11,9 @@
 namespace korva::station {
 
 struct ContextoEstacao;
-struct LeituraAtual;
-struct LeituraTeclado;
+struct CodigoValor;
+struct CrachaLido;
+struct Leitura;
 
 class Identificacao {
   public:
@@ -29,9 +30,7 @@ class Identificacao {
     // itself): the record of the reading into cds_Registro, the occurrence list, the species of
     // its lot, the animal's own age band and the automatic quality. The reading is kept as the
     // one the recording records.
-    void carregarRegistro(const LeituraAtual& leitura);
-    // What a badge typed in the badge field reads (the same rule for Enter and for F9).
-    LeituraAtual leituraDoTeclado(const LeituraTeclado& teclado) const;
+    void carregarRegistro(const CrachaLido& leitura);
     // Per-band rules and edit mode after a record was found; false (after the message) on error.
     bool prepararEdicao();
     void CarregaEspeciesLote();
@@ -45,8 +44,13 @@ class Identificacao {
     bool F_PermiteDigitacaoManual(const QString& usuario);
 
   private:
+    // Decodes the packet and acts on what it is.
     void lerPacoteSerial(const QString& pacote);
-    void executarCodigoValor(const QString& cracha);
+    // A badge packet read while the badge field has the focus: the record loaded and its label
+    // date checked; false when the reading stopped there (the packet's value code, if it is
+    // one, is then not applied).
+    bool lerCrachaDoLeitor(const Leitura& leitura);
+    void executarCodigoValor(const CodigoValor& codigo);
     void lerPendentes();
 
     ContextoEstacao& ctx_;

@@ -1,10 +1,8 @@
 #include "LeitorCracha.h"
 
-#include "CodigoCracha.h"
 #include "Comandos.h"
 #include "ConfiguraLeitorDialog.h"
 #include "Contexto.h"
-#include "FiltroTeclas.h"
 #include "Identificacao.h"
 #include "Inicio.h"
 #include "VerificaSenhaDialog.h"
@@ -12,6 +10,7 @@
 #include "labels/AvisoLeitor.h"
 #include "labels/LeitorPacotes.h"
 #include "labels/PortaLeitor.h"
+#include "station/codigos/FiltroTeclas.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,10 @@
 // Command codes, as the dispatcher decodes them: phase 1 on the code upper-cased, then phase 2
-// on what phase 1 leaves; and phase 2 on the code as typed.
+// on what phase 1 leaves; and phase 2 on the code as typed. The command decoded once agrees.
 
 #include "Fuzz.h"
 
-#include "station/CodigoComando.h"
+#include "station/codigos/CodigoComando.h"
+#include "station/codigos/Leitura.h"
 
 namespace {
 
@@ -62,5 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (segueParaFase2(f.comando))
         fase2(f.restante);
     fase2(codigo);
+
+    const ComandoLido lido = decodificarComando(maiusculo);
+    KORVA_FUZZ_EXIGE(lido.comando == f.comando);
+    KORVA_FUZZ_EXIGE(lido.restante.regra.comando == decodificarFase2(f.restante).comando);
+    KORVA_FUZZ_EXIGE(lido.inteiro.regra.comando == decodificarFase2(maiusculo).comando);
+    for (const CodigoFase2* lida : {&lido.restante, &lido.inteiro})
+        KORVA_FUZZ_EXIGE(semQuebra(lida->valor) && !lida->valor.contains(u'X'));
     return 0;
 }

@@ -1,9 +1,11 @@
 // Badge codes: a reader packet filtered, classified and read under both identification methods,
-// the label date checked, the badge field read on Enter, and value codes.
+// the label date checked, the badge field read on Enter, and value codes; the reading each of
+// them is decoded into.
 
 #include "Fuzz.h"
 
-#include "station/CodigoCracha.h"
+#include "station/codigos/CodigoCracha.h"
+#include "station/codigos/Leitura.h"
 
 namespace {
 
@@ -44,6 +46,36 @@ void pacote(const QString& pacote) {
         KORVA_FUZZ_EXIGE(data.toString(QStringLiteral("dd/MM/yyyy")) == posicional.dataEtiqueta);
 }
 
+// The reading a packet is decoded into agrees with the pieces it is made of.
+void leituraDoPacote(const QString& pacote, MetodoIdentificacao metodo) {
+    const QString dataAbate = QStringLiteral("05/03/2024");
+    const Leitura leitura = decodificarPacote(pacote, metodo, dataAbate, 2024);
+    const QString filtrado = filtrarPacote(pacote);
+    switch (tipoPacote(filtrado)) {
+        case TipoPacote::Vazio:
+            KORVA_FUZZ_EXIGE(leitura.tipo == Leitura::Tipo::Nada);
+            return;
+        case TipoPacote::Comando:
+            KORVA_FUZZ_EXIGE(leitura.tipo == Leitura::Tipo::Comando);
+            KORVA_FUZZ_EXIGE(leitura.comando.comando == decodificarFase1(pacote.toUpper()).comando);
+            return;
+        case TipoPacote::Cracha:
+            KORVA_FUZZ_EXIGE(leitura.tipo == Leitura::Tipo::Cracha);
+            break;
+    }
+    const CrachaLido& cracha = leitura.cracha;
+    KORVA_FUZZ_EXIGE(cracha.texto == filtrado && !cracha.cracha.isEmpty() &&
+                     cracha.consulta == cracha.cracha);
+    KORVA_FUZZ_EXIGE(banda(cracha.banda));
+    KORVA_FUZZ_EXIGE(leitura.valor.acao == codigoValor(cracha.cracha).acao);
+    if (metodo == MetodoIdentificacao::Completo)
+        KORVA_FUZZ_EXIGE(cracha.dataEtiqueta.isEmpty() && leitura.dataLida.texto == dataAbate);
+    else if (leitura.dataLida.data.isValid())
+        KORVA_FUZZ_EXIGE(dataDaEtiqueta(cracha.dataEtiqueta) == leitura.dataLida.data);
+    else
+        KORVA_FUZZ_EXIGE(cracha.dataEtiqueta == leitura.dataLida.texto);
+}
+
 void teclado(const QString& texto) {
     const LeituraTeclado completo = lerTeclado(texto, MetodoIdentificacao::Completo);
     KORVA_FUZZ_EXIGE(completo.cracha == texto.trimmed() && completo.crachaConsulta == completo.cracha);
@@ -57,6 +89,20 @@ void teclado(const QString& texto) {
         return;
     }
     KORVA_FUZZ_EXIGE(posicional.cracha.size() <= 4);
+    // Enter decodes the field into the same badge; the label date is positions 5-12 of the code
+    // with "/" put in, which the recording's strict check reads back.
+    const Leitura lida = decodificarCampoCracha(texto, MetodoIdentificacao::Posicional);
+    KORVA_FUZZ_EXIGE((lida.tipo == Leitura::Tipo::Cracha) == !posicional.cracha.isEmpty());
+    if (lida.tipo == Leitura::Tipo::Cracha) {
+        const CrachaLido& c = lida.cracha;
+        KORVA_FUZZ_EXIGE(c.texto == posicional.texto && c.cracha == posicional.cracha &&
+                         c.banda == posicional.banda && c.consulta == posicional.crachaConsulta);
+        KORVA_FUZZ_EXIGE(c.dataEtiqueta.size() >= 2 && c.dataEtiqueta.size() <= 10 &&
+                         c.dataEtiqueta.count(u'/') >= 2);
+        const QDate data = dataDaEtiqueta(c.dataEtiqueta);
+        if (data.isValid())
+            KORVA_FUZZ_EXIGE(c.texto.trimmed().mid(4, 8) == data.toString(QStringLiteral("ddMMyyyy")));
+    }
     if (posicional.cracha.isEmpty()) {
         KORVA_FUZZ_EXIGE(posicional.banda.isEmpty() && posicional.crachaConsulta.isEmpty());
         return;
@@ -87,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const QString texto = korva::fuzz::textoUtf8(dados, tamanho);
     pacote(texto);
     pacote(QString::fromLatin1(korva::fuzz::bytes(dados, tamanho)));
+    leituraDoPacote(texto, MetodoIdentificacao::Posicional);
+    leituraDoPacote(texto, MetodoIdentificacao::Completo);
     teclado(texto);
     valor(texto);
     valor(filtrarPacote(texto).trimmed());

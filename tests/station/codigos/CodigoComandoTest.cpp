@@ -1,4 +1,4 @@
-#include "station/CodigoComando.h"
+#include "station/codigos/CodigoComando.h"
 
 #include <gtest/gtest.h>
 

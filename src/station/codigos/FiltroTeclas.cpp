@@ -1,4 +1,4 @@
-#include "station/FiltroTeclas.h"
+#include "station/codigos/FiltroTeclas.h"
 
 namespace korva::station {
 

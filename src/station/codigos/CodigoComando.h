@@ -53,4 +53,8 @@ struct Fase2 {
 
 Fase2 decodificarFase2(const QString& codigo);
 
+// The code read as a value, as the Valor rule reads it: upper-cased, without any "X" and without
+// line breaks.
+QString valorDoCodigo(const QString& codigo);
+
 }  // namespace korva::station

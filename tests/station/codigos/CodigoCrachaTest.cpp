@@ -1,4 +1,4 @@
-#include "station/CodigoCracha.h"
+#include "station/codigos/CodigoCracha.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "station/CodigoComando.h"
+#include "station/codigos/CodigoComando.h"
 
 #include <array>
 
@@ -80,7 +80,11 @@ Fase2 decodificarFase2(const QString& codigo) {
         return {Comando2::Ocorrencia, semQuebras(codigo).mid(9).trimmed()};
     if (naPosicao2(codigo, u"F3"))
         return {Comando2::FocoCracha, {}};
-    return {Comando2::Valor, semQuebras(codigo.toUpper().remove(u'X'))};
+    return {Comando2::Valor, valorDoCodigo(codigo)};
+}
+
+QString valorDoCodigo(const QString& codigo) {
+    return semQuebras(codigo.toUpper().remove(u'X'));
 }
 
 }  // namespace korva::station
