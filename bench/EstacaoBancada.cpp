@@ -5,9 +5,9 @@
 #include "forms/DBEdit.h"
 #include "forms/Mensagem7.h"
 #include "session/ConnectionSettingsText.h"
-#include "station/Contexto.h"
-#include "station/DadosEstacao.h"
-#include "station/Identificacao.h"
+#include "station/contexto/Contexto.h"
+#include "station/dados/DadosEstacao.h"
+#include "station/leitura/Identificacao.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "Bancada.h"
 
 #include "session/GlobalLibrary.h"
-#include "station/ClassificacaoFinal.h"
+#include "station/tela/ClassificacaoFinal.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "Etiqueta.h"
 #include "Reproducao.h"
 
-#include "station/Paineis.h"
+#include "station/tela/Paineis.h"
 
 #include <cstdio>
 #include <functional>

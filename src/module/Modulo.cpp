@@ -6,7 +6,7 @@
 #include "session/ConnectionSettingsText.h"
 #include "session/Consultas.h"
 #include "session/GlobalLibrary.h"
-#include "station/ClassificacaoFinal.h"
+#include "station/tela/ClassificacaoFinal.h"
 
 #include <QApplication>
 #include <QMessageBox>

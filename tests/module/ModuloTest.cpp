@@ -2,7 +2,7 @@
 #include "module/Modulo.h"
 #include "session/Consultas.h"
 #include "session/GlobalLibrary.h"
-#include "station/ClassificacaoFinal.h"
+#include "station/tela/ClassificacaoFinal.h"
 #include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 // The station's own waits and the traceability time limits: what [esperas] and [rastreabilidade]
 // of korva.conf give, the defaults when they give nothing usable, and that those defaults are the
 // ones the clients carry and the documents state.
-#include "station/Esperas.h"
+#include "station/contexto/Esperas.h"
 
 #include "session/ConfiguracaoLocal.h"
 #include "traceability/ClientesHttp.h"

@@ -7,7 +7,7 @@
 #include "support/TestDatabase.h"
 
 #include "session/GlobalLibrary.h"
-#include "station/ClassificacaoFinal.h"
+#include "station/tela/ClassificacaoFinal.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

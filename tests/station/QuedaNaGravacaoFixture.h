@@ -10,9 +10,9 @@
 #include "data/DataSet.h"
 #include "forms/DBEdit.h"
 #include "forms/Mensagem7.h"
-#include "station/ClassificacaoFinalMotivo.h"
-#include "station/Contexto.h"
-#include "station/DadosEstacao.h"
+#include "station/contexto/Contexto.h"
+#include "station/dados/DadosEstacao.h"
+#include "station/gravacao/ClassificacaoFinalMotivo.h"
 
 #include <QPushButton>
 #include <QToolButton>
