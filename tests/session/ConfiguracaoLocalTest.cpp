@@ -5,7 +5,7 @@
 #include "forms/SomErro.h"
 #include "labels/MapaPortas.h"
 #include "session/Estacao.h"
-#include "station/tela/Inicio.h"
+#include "station/contexto/Sons.h"
 
 #include <QDir>
 #include <QFile>

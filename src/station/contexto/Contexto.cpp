@@ -26,6 +26,30 @@ QDate ContextoEstacao::dataAbate() const {
     return c.cxDateEditDataAbate->date();
 }
 
+bool ContextoEstacao::exigir(Prontidao::Requisito requisito) {
+    QString falta;
+    switch (requisito) {
+        case Prontidao::Requisito::Parametros:
+            if (prontidao.parametrosLidos && prontidao.etapa != Prontidao::Etapa::Fechada)
+                return true;
+            falta = QStringLiteral("os parâmetros da estação não foram carregados");
+            break;
+        case Prontidao::Requisito::Etiquetas:
+            if (vImpressaoEtq)
+                return true;
+            falta = QStringLiteral("a impressão de etiquetas não foi preparada");
+            break;
+        case Prontidao::Requisito::Tela:
+            if (prontidao.etapa == Prontidao::Etapa::Pronta)
+                return true;
+            falta = QStringLiteral("a abertura da tela não foi concluída");
+            break;
+    }
+    aviso(QStringLiteral("Estação não iniciada: ") + falta +
+          QStringLiteral(". Feche e abra a tela novamente."));
+    return false;
+}
+
 QString ContextoEstacao::textoDataAbate() const {
     return dataAbate().toString(QStringLiteral("dd/MM/yyyy"));
 }

@@ -1,11 +1,14 @@
 #pragma once
 // What the station's concerns share: the window and its controls, the session's connection, the
-// one message box controller, the datasets, the parameters and the screen state. The window owns
-// all of it; each concern holds a reference to the context and reaches its siblings through it.
+// one message box controller, the datasets, the parameters, the screen state and where the screen
+// is in its life. The window owns all of it. The concerns never reach each other through it: each
+// is handed the others it uses when the window builds it, and what a room calls above itself
+// (the recording's hooks below) is set by the room that provides it.
 
 #include "ControlesTela.h"
 #include "Esperas.h"
 #include "PerguntaDestino.h"
+#include "Prontidao.h"
 #include "labels/ParametrizacaoPeriferico.h"
 #include "station/codigos/Leitura.h"
 #include "station/dados/Parametros.h"
@@ -33,18 +36,6 @@ class TImprimeEtqClass;
 namespace korva::station {
 
 class DadosEstacao;
-class Identificacao;
-class LeitorCracha;
-class Comandos;
-class Gravacao;
-class Paineis;
-class Ocorrencias;
-class Enderecamento;
-class Inicio;
-class Regras;
-class Pesagem;
-class Etiquetas;
-class Graficos;
 
 // The reading that loaded the record on screen: what a recording of that record records (badge,
 // band, label date), whatever the badge field has shown since. The field is not parsed again.
@@ -105,6 +96,8 @@ struct GanchosGravacao {
     std::function<void()> ConsultaQualidadeAutomatica = [] {};
     // After the commit, when labels are printed for this run.
     std::function<void()> ImprimeEtiquetas = [] {};
+    // After a run, committed or rolled back: the side panels read again.
+    std::function<void()> AtualizaPaineis = [] {};
 };
 
 struct ContextoEstacao {
@@ -130,20 +123,7 @@ struct ContextoEstacao {
     EstadoTela estado;
     std::unique_ptr<labels::TImprimeEtqClass> vImpressaoEtq;
 
-    // The concerns, set by the window once all exist.
-    Identificacao* identificacao = nullptr;
-    LeitorCracha* leitor = nullptr;
-    Comandos* comandos = nullptr;
-    Gravacao* gravacao = nullptr;
-    Etiquetas* etiquetas = nullptr;
-    Graficos* graficos = nullptr;
-    Paineis* paineis = nullptr;
-    Ocorrencias* ocorrencias = nullptr;
-    Enderecamento* enderecamento = nullptr;
-    Inicio* inicio = nullptr;
-    Regras* regras = nullptr;
-    Pesagem* pesagem = nullptr;
-
+    Prontidao prontidao;
     GanchosGravacao ganchos;
 
     // Work under way that a reader packet must not cut into (a reading, a command, the
@@ -157,6 +137,9 @@ struct ContextoEstacao {
     // The text of the slaughter date as the screen shows it (dd/mm/yyyy).
     QString textoDataAbate() const;
     int empresa() const { return estado.v_DEFAULT_COMPANY; }
+    // The guard of every action that uses what the show step makes: true when it is there;
+    // otherwise the operator is told what is missing and the action must do nothing.
+    bool exigir(Prontidao::Requisito requisito);
     bool porBanda() const { return parametros.UTILIZA_DESCLASSIFICACAO_BANDA == 1; }
 
     // Messages in the message box: a notice closing by itself after 2.8 s, and the large text

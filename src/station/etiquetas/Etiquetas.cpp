@@ -14,7 +14,6 @@
 #include "session/Consultas.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
-#include "station/tela/Inicio.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -165,7 +164,7 @@ void Etiquetas::imprimirAposGravar() {
 
 void Etiquetas::B_UltimaEtiquetaClick() {
     // The engine is made by the show step; a badge read while the dialogs are open waits.
-    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+    if (!ctx_.exigir(Prontidao::Requisito::Etiquetas))
         return;
     Ocupado ocupado(ctx_);
     labels::TImprimeEtqClass& m = *ctx_.vImpressaoEtq;
@@ -183,7 +182,7 @@ void Etiquetas::B_UltimaEtiquetaClick() {
 }
 
 void Etiquetas::B_SegundaViaClick() {
-    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+    if (!ctx_.exigir(Prontidao::Requisito::Etiquetas))
         return;
     Ocupado ocupado(ctx_);
     configurarImpressao();
@@ -205,7 +204,7 @@ void Etiquetas::SegundaVia(const QString& pCodigo_Barra, const QString& pPorta, 
 }
 
 void Etiquetas::B_EtiquetaBrancoClick() {
-    if (!ctx_.inicio->exigir(Inicio::Requisito::Etiquetas))
+    if (!ctx_.exigir(Prontidao::Requisito::Etiquetas))
         return;
     Ocupado ocupado(ctx_);
     const ParametrosEstacao& p = ctx_.parametros;

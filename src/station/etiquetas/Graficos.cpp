@@ -4,7 +4,6 @@
 #include "forms/Protegido.h"
 #include "session/ClausulaIn.h"
 #include "station/contexto/Contexto.h"
-#include "station/tela/Inicio.h"
 
 #include <QToolButton>
 
@@ -34,7 +33,7 @@ Graficos::~Graficos() {
 
 void Graficos::B_CarregarGRFClick() {
     // The station's layout is one of the parameters the show step reads.
-    if (!ctx_.inicio->exigir(Inicio::Requisito::Parametros))
+    if (!ctx_.exigir(Prontidao::Requisito::Parametros))
         return;
     // A badge read meanwhile waits until the upload screen is closed.
     Ocupado ocupado(ctx_);

@@ -1,5 +1,7 @@
 #include "Enderecamento.h"
 
+#include "station/contexto/Camaras.h"
+
 #include "data/Query.h"
 #include "forms/DBLookupComboBox.h"
 #include "forms/Protegido.h"
@@ -164,36 +166,13 @@ Enderecamento::Enderecamento(ContextoEstacao& ctx) : ctx_(ctx) {
         if (!lista.isEmpty())
             ctx_.c.DBLookupComboBox5->setKeyValue(lista.fieldByName(kIdEndereco).value());
     };
-    d.cds_Endereco.afterScroll = [this](data::ClientDataSet&) { reabrirCamaraAtual(); };
+    d.cds_Endereco.afterScroll = [this](data::ClientDataSet&) { reabrirCamaraAtual(ctx_); };
     // DBLookupComboBox5CloseUp: when the drop-down closes, an address chosen or not.
     new FechamentoLista(*ctx_.c.DBLookupComboBox5, forms::protegido(&ctx_.janela, [this] {
-        reabrirCamaraAtual();
+        reabrirCamaraAtual(ctx_);
         if (ctx_.c.CheckBoxEtiqueta->isChecked() && ctx_.c.CheckBoxManual->isChecked())
             ContextoEstacao::focar(ctx_.c.EditCracha);
     }));
-}
-
-void Enderecamento::recarregarEnderecos() {
-    ctx_.dados.abrirEnderecos(ctx_.empresa(), ctx_.dataAbate());
-}
-
-void Enderecamento::recarregarEnderecos(const QVariant& manter) {
-    recarregarEnderecos();
-    data::ClientDataSet& lista = ctx_.dados.cds_Endereco;
-    lista.first();
-    if (!manter.isNull())
-        lista.locate(kIdEndereco, manter);
-}
-
-void Enderecamento::reabrirCamara(const QVariant& idEndereco) {
-    ctx_.dados.abrirCamara(ctx_.dataAbate(), ctx_.parametros.UTILIZA_DESCLASSIFICACAO_BANDA, idEndereco);
-}
-
-void Enderecamento::reabrirCamaraAtual() {
-    data::ClientDataSet& lista = ctx_.dados.cds_Endereco;
-    if (!lista.isActive())
-        return;
-    reabrirCamara(lista.isEmpty() ? QVariant() : lista.fieldByName(kIdEndereco).value());
 }
 
 bool Enderecamento::F_ValidaEnderecamentoBloqueado(const QVariant& idEndereco) {

@@ -14,15 +14,6 @@ class Enderecamento {
   public:
     explicit Enderecamento(ContextoEstacao& ctx);
 
-    // Reload the address list for the company and the slaughter date.
-    void recarregarEnderecos();
-    // ... and back on that address when it is still offered (else on the first one).
-    void recarregarEnderecos(const QVariant& manter);
-    // Reopen the chamber panel for an address.
-    void reabrirCamara(const QVariant& idEndereco);
-    // ... for the address list's current row.
-    void reabrirCamaraAtual();
-
     // True when the address may be used: not blocked, or blocked with no block entry.
     bool F_ValidaEnderecamentoBloqueado(const QVariant& idEndereco);
     // True when the address stores pieces and has a free position for one more.

@@ -1,10 +1,10 @@
 #include "Estorno.h"
 
-#include "Enderecamento.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "forms/ControleMensagem.h"
 #include "forms/Mensagem7.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
 
@@ -85,9 +85,8 @@ void Estorno::atualizar() {
     abrirClassificadas();
     data::ClientDataSet& enderecos = d.cds_Endereco;
     if (enderecos.isActive() && !enderecos.isEmpty()) {
-        ctx_.enderecamento->recarregarEnderecos(
-            enderecos.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
-        ctx_.enderecamento->reabrirCamaraAtual();
+        recarregarEnderecos(ctx_, enderecos.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).value());
+        reabrirCamaraAtual(ctx_);
     }
     d.abrirUltimaClassificacao(ctx_.empresa(), ctx_.dataAbate(), ctx_.estado.FVerificaTerminalDIF);
 }

@@ -8,16 +8,16 @@
 #include "session/Consultas.h"
 #include "station/codigos/CodigoCracha.h"
 #include "station/codigos/Leitura.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/contexto/PerguntaDestino.h"
+#include "station/contexto/Sons.h"
 #include "station/dados/DadosEstacao.h"
+#include "station/leitura/Auditoria.h"
 #include "station/leitura/Comandos.h"
 #include "station/leitura/Identificacao.h"
 #include "station/leitura/LeitorCracha.h"
-#include "station/tela/Inicio.h"
-#include "station/tela/Paineis.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -48,7 +48,9 @@ constexpr int kVoltasPergunta = 3;
 
 }  // namespace
 
-Gravacao::Gravacao(ContextoEstacao& ctx) : ctx_(ctx) {
+Gravacao::Gravacao(ContextoEstacao& ctx, Identificacao& identificacao, LeitorCracha& leitor,
+                   Comandos& comandos, Regras& regras)
+    : ctx_(ctx), identificacao_(identificacao), leitor_(leitor), comandos_(comandos), regras_(regras) {
     // A refused record update is kept for the run that sent it (aplicarRegistro), and the
     // refused change leaves the cache: the run is rolled back and nothing retries it.
     ctx_.dados.cds_Registro.onReconcileError = [this](data::ClientDataSet&, const data::DatabaseError& erro) {
@@ -96,13 +98,13 @@ bool Gravacao::conferirAntesDeGravar() {
     if (!conferirEndereco(c.DBEditEnderecamento->text()))
         return false;
 
-    if (ctx_.identificacao->F_InformaGenero() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1) {
+    if (identificacao_.F_InformaGenero() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1) {
         data::ClientDataSet& especies = ctx_.dados.cds_Especie;
         const QVariant especie = especies.isActive() && !especies.isEmpty()
                                      ? especies.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value()
                                      : QVariant();
-        if (!ctx_.identificacao->F_ValidaTrocaEspecie(
-                especie, r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()))
+        if (!identificacao_.F_ValidaTrocaEspecie(especie,
+                                                 r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value()))
             throw data::Abort();
     }
     return true;
@@ -237,7 +239,7 @@ Gravacao::Execucao Gravacao::executarTransacao() {
     }
     retidas.soltar();
     if (!falha.isEmpty()) {
-        ctx_.enderecamento->reabrirCamaraAtual();
+        reabrirCamaraAtual(ctx_);
         ctx_.MostraMensagem(falha, 12);
     }
     return execucao;
@@ -248,9 +250,9 @@ bool Gravacao::aplicarRegistro() {
     if (r.state() != data::DataSetState::Edit && r.state() != data::DataSetState::Insert)
         return true;  // nothing to post: the run commits what it has
     // The rules check and complete the record (a refusal raises data::Abort), then it is posted.
-    ctx_.regras->cds_RegistroBeforePost();
+    regras_.cds_RegistroBeforePost();
     r.post();
-    ctx_.comandos->limparCaptura();
+    comandos_.limparCaptura();
     recusa_.reset();
     if (r.changeCount() > 0) {
         r.applyUpdates(-1);
@@ -293,8 +295,8 @@ void Gravacao::concluir(Desfecho desfecho) {
         // Rolled back: the chamber panel read before the run is right again, but read it anew
         // all the same (the commit path reopens it below).
         if (!gravada && c.DBEditEnderecamento->isVisible())
-            ctx_.enderecamento->reabrirCamaraAtual();
-        ctx_.paineis->AtualizaPaineis();
+            reabrirCamaraAtual(ctx_);
+        ctx_.ganchos.AtualizaPaineis();
     }
 
     QString falhaEnvio;
@@ -313,7 +315,7 @@ void Gravacao::concluir(Desfecho desfecho) {
         }
         ctx_.dados.CDS_Camara.close();
         if (!c.DBEditEnderecamento->text().isEmpty())
-            ctx_.enderecamento->reabrirCamaraAtual();
+            reabrirCamaraAtual(ctx_);
         if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
             ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)
             imprimirEtiquetas();
@@ -351,9 +353,9 @@ void Gravacao::prepararProximaLeitura() {
         c.cmbIdade->hide();
     c.EditCracha->clear();
     c.CheckBoxManual->setChecked(false);
-    ctx_.leitor->CheckBoxManualClick(false);
+    leitor_.CheckBoxManualClick(false);
     ContextoEstacao::focar(c.EditCracha);
-    ctx_.inicio->TocaSomOK();
+    TocaSomOK();
 }
 
 void Gravacao::gravarOcorrencias() {
@@ -432,18 +434,19 @@ bool Gravacao::conferirLeitura() {
     if (carregar) {
         if (!campo.isEmpty() && c.EditCracha->text() != leitura.texto)
             c.EditCracha->setText(leitura.texto);
-        ctx_.identificacao->carregarRegistro(leitura);
+        identificacao_.carregarRegistro(leitura);
         if (!temRegistro(r)) {
             ctx_.aviso(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
             c.EditCracha->clear();
             ContextoEstacao::focar(c.EditCracha);
             return false;
         }
-        if (!ctx_.identificacao->prepararEdicao())
+        if (!identificacao_.prepararEdicao())
             return false;
     }
 
-    GravaLogAuditoria(leitura.texto, textoDoCampo(r, "ID_LOTE_ABATE"), textoDoCampo(r, "ID_REGISTRO_ABATE"));
+    GravaLogAuditoria(ctx_, leitura.texto, textoDoCampo(r, "ID_LOTE_ABATE"),
+                      textoDoCampo(r, "ID_REGISTRO_ABATE"));
 
     e.vCracha = leitura.cracha;
     const QString textoData = completo ? ctx_.textoDataAbate() : leitura.dataEtiqueta;
@@ -463,54 +466,8 @@ bool Gravacao::conferirLeitura() {
 
 void Gravacao::auditarRegistroAtual() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    GravaLogAuditoria(ctx_.c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
+    GravaLogAuditoria(ctx_, ctx_.c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
                       textoDoCampo(r, "ID_REGISTRO_ABATE"));
-}
-
-void Gravacao::GravaLogAuditoria(const QString& cracha, const QString& idLote, const QString& idRegistro) {
-    const QVariant ativa = session::F_Configuracao(ctx_.conexao, QStringLiteral("ativa_log_auditoria"));
-    if (ativa.isNull() || ativa.toInt() != 0)
-        return;
-    const QString log = QStringLiteral("ID_LOTE_ABATE:") + idLote + QStringLiteral("; ID_REGISTRO_ABATE:") +
-                        idRegistro + QStringLiteral("; Codigo de Barras:") + cracha;
-    try {
-        // The routine swallows its own failures; it runs outside the recording's transaction.
-        ctx_.conexao.execute(QStringLiteral("SELECT korva.log_korva_gravar(:form, :action, :log)"),
-                             {{QStringLiteral("form"), QStringLiteral("F_ClassificacaoFinal")},
-                              {QStringLiteral("action"), QStringLiteral("UPDATE")},
-                              {QStringLiteral("log"), log}});
-    } catch (const data::ConnectionError&) {
-        throw;
-    } catch (const data::DatabaseError&) {
-        // Never stops a reading: the audit trail is best effort by design.
-    }
-}
-
-void Gravacao::CarregaClassificacaoAutomatica() {
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    // Mode 2 asks the grading API for the quality of the badge read, after every load: with
-    // vSequencia, side 1 for band A and 2 for B or AB, and the slaughter date.
-    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 2) {
-        ctx_.ganchos.ConsultaQualidadeAutomatica();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return;
-    }
-    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1 || !temRegistro(r))
-        return;
-    data::ClientDataSet& qualidades = ctx_.dados.cds_Qualidade;
-    const QString banda = ctx_.estado.vBanda;
-    auto mover = [&](const char* qualidade) {
-        if (qualidades.isActive())
-            qualidades.locate(QStringLiteral("id_qualidade_carcaca"),
-                              r.fieldByName(QLatin1String(qualidade)).value());
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO")).asInteger() != 0 &&
-        (banda == QLatin1String("A") || banda == QLatin1String("AB")))
-        mover("ID_QUALIDADE");
-    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO_B")).asInteger() != 0 &&
-        banda == QLatin1String("B"))
-        mover("ID_QUALIDADE_B");
 }
 
 }  // namespace korva::station

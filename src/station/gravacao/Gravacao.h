@@ -1,6 +1,5 @@
 #pragma once
-// The recording command and what it shares with the reading paths: the audit row and the
-// automatic quality pre-selection.
+// The recording command: from F9 (or a reading that records at once) to the next badge.
 
 #include "station/contexto/PerguntaDestino.h"
 
@@ -11,19 +10,19 @@
 namespace korva::station {
 
 struct ContextoEstacao;
+class Comandos;
+class Identificacao;
+class LeitorCracha;
+class Regras;
 
 class Gravacao {
   public:
-    explicit Gravacao(ContextoEstacao& ctx);
+    Gravacao(ContextoEstacao& ctx, Identificacao& identificacao, LeitorCracha& leitor, Comandos& comandos,
+             Regras& regras);
 
     // The one recording command: "<F9> &Grava e Imprime", F9, the command codes and the reading
     // paths all come here.
     void B_GravaClick();
-    // The audit row of a recording attempt (also of a badge not found). Written only when the
-    // configuration's ativa_log_auditoria is 0; commits on its own and never fails.
-    void GravaLogAuditoria(const QString& cracha, const QString& idLote, const QString& idRegistro);
-    // Moves the quality list to the record's automatic classification.
-    void CarregaClassificacaoAutomatica();
 
   private:
     // How a recording ended.
@@ -70,6 +69,10 @@ class Gravacao {
     void gravarOcorrencias();
 
     ContextoEstacao& ctx_;
+    Identificacao& identificacao_;
+    LeitorCracha& leitor_;
+    Comandos& comandos_;
+    Regras& regras_;
     // The panels asked for by the record's apply inside the recording's transaction: read at its
     // end instead, so that the record's lock is held for the writes only and the panels never
     // show a run that then rolls back.

@@ -133,7 +133,8 @@ double ouZero(const QVariant& v) {
 
 }  // namespace
 
-Pesagem::Pesagem(ContextoEstacao& ctx) : ctx_(ctx) {}
+Pesagem::Pesagem(ContextoEstacao& ctx, Identificacao& identificacao)
+    : ctx_(ctx), identificacao_(identificacao) {}
 
 void Pesagem::descartar(const QString& texto) {
     ctx_.dados.cds_Registro.close();
@@ -294,7 +295,7 @@ void Pesagem::atualizar() {
     if (classePorPeso > 0)
         classificacaoPesagem_ = classePorPeso;
 
-    if (!ctx_.identificacao->F_RacaControlaClassificacao(campo("ID_RACA")))
+    if (!identificacao_.F_RacaControlaClassificacao(campo("ID_RACA")))
         return;
     data::Query nomenclatura(ctx_.conexao);
     nomenclatura.setSql(QString::fromLatin1(kSqlNomenclatura));

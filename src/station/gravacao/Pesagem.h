@@ -12,10 +12,11 @@ class Query;
 namespace korva::station {
 
 struct ContextoEstacao;
+class Identificacao;
 
 class Pesagem {
   public:
-    explicit Pesagem(ContextoEstacao& ctx);
+    Pesagem(ContextoEstacao& ctx, Identificacao& identificacao);
 
     // Links the record in edit to the oldest free weighing of its lot. Drops the record (after
     // its notice) when the weighing belongs to a DIF of another workstation, when the band is not
@@ -44,6 +45,7 @@ class Pesagem {
     bool lerPesagem(data::Query& q, const QVariant& id);
 
     ContextoEstacao& ctx_;
+    Identificacao& identificacao_;
     double classificacaoPesagem_ = 0;  // weight class of the weighing linked in this run
 };
 

@@ -1,11 +1,11 @@
 #include "Regras.h"
 
-#include "Enderecamento.h"
 #include "Pesagem.h"
 #include "data/DatabaseError.h"
 #include "forms/ControleMensagem.h"
 #include "forms/DBEdit.h"
 #include "forms/Mensagem7.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
 
@@ -134,7 +134,7 @@ bool mesmoNumero(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
-Regras::Regras(ContextoEstacao& ctx) : ctx_(ctx) {}
+Regras::Regras(ContextoEstacao& ctx, Pesagem& pesagem) : ctx_(ctx), pesagem_(pesagem) {}
 
 void Regras::descartar(const QString& texto) {
     ctx_.dados.cds_Registro.close();
@@ -210,11 +210,11 @@ void Regras::cds_RegistroBeforePost() {
     conferirDocumentoIdade(v);
     conferirIdadeGenero(v);
     conferirCronologia(v);
-    ctx_.pesagem->vincular();
+    pesagem_.vincular();
     gravarColunas(v);
     conferirCapacidadeCamara();
     if (ctx_.dados.cds_Registro.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).asInteger() != 0)
-        ctx_.pesagem->atualizar();
+        pesagem_.atualizar();
 }
 
 Regras::Valores Regras::buscarValores() {
@@ -421,9 +421,9 @@ void Regras::conferirCapacidadeCamara() {
         return;
     ctx_.MostraMensagem(QStringLiteral("Capacidade da Câmara Esgotada! "), 18);
     const QVariant endereco = ctx_.estado.vEndereco;
-    ctx_.enderecamento->recarregarEnderecos(endereco);
+    recarregarEnderecos(ctx_, endereco);
     if (!c.DBEditEnderecamento->text().isEmpty())
-        ctx_.enderecamento->reabrirCamara(endereco);
+        reabrirCamara(ctx_, endereco);
     ContextoEstacao::focar(c.DBEditEnderecamento);
     throw data::Abort();
 }

@@ -14,10 +14,11 @@
 namespace korva::station {
 
 struct ContextoEstacao;
+class Pesagem;
 
 class Regras {
   public:
-    explicit Regras(ContextoEstacao& ctx);
+    Regras(ContextoEstacao& ctx, Pesagem& pesagem);
 
     // Run by the recording inside its transaction, right before it posts cds_Registro.
     void cds_RegistroBeforePost();
@@ -57,6 +58,7 @@ class Regras {
     [[noreturn]] void descartar(const QString& texto);
 
     ContextoEstacao& ctx_;
+    Pesagem& pesagem_;
 };
 
 }  // namespace korva::station

@@ -9,11 +9,9 @@
 #include "session/Consultas.h"
 #include "session/Estacao.h"
 #include "station/codigos/Leitura.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
-#include "station/gravacao/Enderecamento.h"
-#include "station/gravacao/Gravacao.h"
-#include "station/tela/Inicio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +75,13 @@ bool teclaDaTela(int key, Qt::KeyboardModifiers mod) {
 
 }  // namespace
 
-Comandos::Comandos(ContextoEstacao& ctx) : ctx_(ctx) {}
+Comandos::Comandos(ContextoEstacao& ctx, Identificacao& identificacao, LeitorCracha& leitor,
+                   Ocorrencias& ocorrencias, std::function<void()> gravar)
+    : ctx_(ctx),
+      identificacao_(identificacao),
+      leitor_(leitor),
+      ocorrencias_(ocorrencias),
+      gravar_(std::move(gravar)) {}
 
 Comandos::Escolha Comandos::escolha(Campo campo) const {
     ControlesTela& c = ctx_.c;
@@ -134,9 +138,9 @@ void Comandos::abrirLista(Campo campo) {
                 d.abrirIdades(d.cds_Especie.fieldByName(QStringLiteral("ID_ESPECIE_GADO")).value());
             break;
         case Campo::Endereco:
-            ctx_.enderecamento->recarregarEnderecos();
+            recarregarEnderecos(ctx_);
             if (!ctx_.c.DBEditEnderecamento->text().isEmpty())
-                ctx_.enderecamento->reabrirCamaraAtual();
+                reabrirCamaraAtual(ctx_);
             break;
     }
 }
@@ -168,7 +172,7 @@ void Comandos::teclaEspecie() {
     if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
         ContextoEstacao::focar(c.DBEditEspecie);
         c.DBLookupComboBox1->setVisible(false);
-    } else if (ctx_.identificacao->F_InformaGenero()) {
+    } else if (identificacao_.F_InformaGenero()) {
         c.DBLookupComboBox1->setVisible(true);
         abrirEspecies();
         ContextoEstacao::focar(c.DBLookupComboBox1);
@@ -273,19 +277,19 @@ bool Comandos::lerEnter() {
     if (captura_.capturando() || !c.EditCracha->hasFocus())
         return false;
     // A reading may record, and a screen that did not open cannot.
-    if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
-        ctx_.identificacao->lerDoTeclado();
+    if (ctx_.exigir(Prontidao::Requisito::Tela))
+        identificacao_.lerDoTeclado();
     return true;  // the badge field keeps the focus for the next badge
 }
 
 void Comandos::alternarCaixa(QCheckBox* caixa, bool peloF4) {
     caixa->toggle();
-    ctx_.leitor->CheckBoxManualClick(peloF4);
+    leitor_.CheckBoxManualClick(peloF4);
 }
 
 void Comandos::gravar() {
-    if (ctx_.inicio->exigir(Inicio::Requisito::Tela))
-        ctx_.gravacao->B_GravaClick();
+    if (ctx_.exigir(Prontidao::Requisito::Tela))
+        gravar_();
 }
 
 bool Comandos::FormKeyPress(QKeyEvent* event) {
@@ -447,7 +451,7 @@ Comandos::Seguimento Comandos::codigoEspecie() {
     // Phase 2 takes what follows XF5 only when this shows the list (the species is chosen here);
     // otherwise it takes the whole code, as for a code not recognised.
     Seguimento seguimento = Seguimento::Inteiro;
-    const bool escolheAqui = ctx_.identificacao->F_InformaGenero();
+    const bool escolheAqui = identificacao_.F_InformaGenero();
     if (c.DBLookupComboBox1->isVisible() && !c.CheckBoxEtiqueta->isChecked()) {
         if (escolheAqui)
             abrirEspecies();
@@ -480,11 +484,11 @@ void Comandos::executarFase2(const CodigoFase2& codigo) {
     switch (fase2.comando) {
         case Comando2::ExclusaoLigar:
             if (c.pnlOcorrenciasQualidades->isVisible() && !ctx_.estado.ModoExclusaoOcorrenciaAtivo)
-                ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(true);
+                ocorrencias_.ativaDesativaModoExclusaoOcorrencia(true);
             return;
         case Comando2::ExclusaoDesligar:
             if (c.pnlOcorrenciasQualidades->isVisible() && ctx_.estado.ModoExclusaoOcorrenciaAtivo)
-                ctx_.ocorrencias->ativaDesativaModoExclusaoOcorrencia(false);
+                ocorrencias_.ativaDesativaModoExclusaoOcorrencia(false);
             return;
         case Comando2::Banda: {
             ContextoEstacao::focar(c.cmbBanda);
@@ -498,7 +502,7 @@ void Comandos::executarFase2(const CodigoFase2& codigo) {
                 ContextoEstacao::focar(c.cmbOcorrencia);
             data::ClientDataSet& catalogo = ctx_.dados.cds_Ocorrencia;
             if (catalogo.isActive() && catalogo.locate(QStringLiteral("CODIGO"), fase2.texto))
-                ctx_.ocorrencias->btnAdicionarOcorrenciaClick();
+                ocorrencias_.btnAdicionarOcorrenciaClick();
             else
                 ctx_.aviso(QStringLiteral("Atenção! Código Ocorrência não localizado. Por vafor verifique."),
                            10);
@@ -521,7 +525,7 @@ void Comandos::escolherValor(const QString& valor) {
     ControlesTela& c = ctx_.c;
     DadosEstacao& d = ctx_.dados;
     QWidget* foco = QApplication::focusWidget();
-    if (foco == c.DBLookupComboBox1 && ctx_.identificacao->F_InformaGenero())
+    if (foco == c.DBLookupComboBox1 && identificacao_.F_InformaGenero())
         escolherPorPrefixo(d.cds_Especie, QStringLiteral("ID_ESPECIE_GADO"), valor);
     else if (foco == c.DBLookupComboBox2)
         escolherPorPrefixo(d.cds_Tipificacao, QStringLiteral("ID_TIPIFICACAO_GADO"), valor);

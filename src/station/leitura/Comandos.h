@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QKeyEvent;
 class QWidget;
@@ -21,11 +23,16 @@ namespace korva::station {
 struct ContextoEstacao;
 struct CodigoFase2;
 struct ComandoLido;
+class Identificacao;
+class LeitorCracha;
+class Ocorrencias;
 enum class Comando1;
 
 class Comandos {
   public:
-    explicit Comandos(ContextoEstacao& ctx);
+    // gravar: the recording command (F9, "XF9" and the like).
+    Comandos(ContextoEstacao& ctx, Identificacao& identificacao, LeitorCracha& leitor,
+             Ocorrencias& ocorrencias, std::function<void()> gravar);
 
     // The screen's key preview. True: the key was used up.
     bool FormKeyDown(QKeyEvent* event);
@@ -86,6 +93,10 @@ class Comandos {
     void alterarDataAbate();
 
     ContextoEstacao& ctx_;
+    Identificacao& identificacao_;
+    LeitorCracha& leitor_;
+    Ocorrencias& ocorrencias_;
+    std::function<void()> gravar_;
     CapturaComando captura_;
 };
 

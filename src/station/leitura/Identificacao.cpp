@@ -1,16 +1,15 @@
 #include "Identificacao.h"
 
-#include "Comandos.h"
+#include "Auditoria.h"
 #include "Ocorrencias.h"
 #include "forms/DBEdit.h"
 #include "forms/DBLookupComboBox.h"
 #include "forms/Protegido.h"
 #include "session/Consultas.h"
 #include "station/codigos/Leitura.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
-#include "station/gravacao/Enderecamento.h"
-#include "station/gravacao/Gravacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +52,12 @@ MetodoIdentificacao metodo(const ContextoEstacao& ctx) {
 
 }  // namespace
 
-Identificacao::Identificacao(ContextoEstacao& ctx) : ctx_(ctx) {
+Identificacao::Identificacao(ContextoEstacao& ctx, Ocorrencias& ocorrencias, std::function<void()> gravar,
+                             std::function<void(const ComandoLido&)> executarComando)
+    : ctx_(ctx),
+      ocorrencias_(ocorrencias),
+      gravar_(std::move(gravar)),
+      executarComando_(std::move(executarComando)) {
     ctx_.aoFicarLivre = [this] {
         if (pendentes_.empty() || leituraAgendada_)
             return;
@@ -86,7 +90,7 @@ void Identificacao::lerPacoteSerial(const QString& pacote) {
         case Leitura::Tipo::Nada:
             return;
         case Leitura::Tipo::Comando:
-            ctx_.comandos->ExecutaComando(leitura.comando);
+            executarComando_(leitura.comando);
             return;
         case Leitura::Tipo::Cracha:
             // The record is looked for only while the badge field has the focus; a value code
@@ -112,7 +116,7 @@ bool Identificacao::lerCrachaDoLeitor(const Leitura& leitura) {
     }
     if (!registroCarregado(ctx_.dados)) {
         // Logged as the keyboard path logs it: every reading that found nothing leaves a trace.
-        ctx_.gravacao->GravaLogAuditoria(leitura.cracha.texto, QString(), QString());
+        GravaLogAuditoria(ctx_, leitura.cracha.texto, QString(), QString());
         ctx_.aviso(kNaoEncontrado);
         ContextoEstacao::focar(c.EditCracha);
         return false;
@@ -124,7 +128,7 @@ bool Identificacao::lerCrachaDoLeitor(const Leitura& leitura) {
         return false;
     }
     if (ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
-        ctx_.gravacao->B_GravaClick();
+        gravar_();
     return true;
 }
 
@@ -140,7 +144,7 @@ void Identificacao::executarCodigoValor(const CodigoValor& codigo) {
         case AcaoValor::Nenhuma:
             return;
         case AcaoValor::Gravar:
-            ctx_.gravacao->B_GravaClick();
+            gravar_();
             return;
         case AcaoValor::Especie:
             alvo = {"KORVA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO", c.DBEditEspecie};
@@ -180,11 +184,11 @@ void Identificacao::lerDoTeclado() {
             if (!prepararEdicao())
                 return;
             if (c.DBEditEnderecamento->isVisible() && !c.DBEditEnderecamento->text().isEmpty())
-                ctx_.enderecamento->reabrirCamaraAtual();
+                reabrirCamaraAtual(ctx_);
             if (c.CheckBoxEtiqueta->isChecked() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
-                ctx_.gravacao->B_GravaClick();
+                gravar_();
         } else {
-            ctx_.gravacao->GravaLogAuditoria(c.EditCracha->text(), QString(), QString());
+            GravaLogAuditoria(ctx_, c.EditCracha->text(), QString(), QString());
             ctx_.aviso(kNaoEncontrado);
             ContextoEstacao::focar(c.EditCracha);
         }
@@ -211,7 +215,7 @@ void Identificacao::carregarRegistro(const CrachaLido& leitura) {
     ctx_.estado.leitura = leitura;
     d.abrirRegistro(ctx_.empresa(), leitura.consulta, ctx_.dataAbate(), leitura.banda,
                     ctx_.parametros.INFORMAR_IDADE_CLASSIF_FINAL == 1);
-    ctx_.ocorrencias->registroAberto();
+    ocorrencias_.registroAberto();
     CarregaEspeciesLote();
     if (ctx_.parametros.INFORMA_GENERO_PRIMEIRO_PONTO == 1 &&
         ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 1 && registroCarregado(d)) {
@@ -226,7 +230,7 @@ void Identificacao::carregarRegistro(const CrachaLido& leitura) {
         if (!idade.isNull())
             ctx_.c.cmbIdade->setKeyValue(idade);
     }
-    ctx_.gravacao->CarregaClassificacaoAutomatica();
+    CarregaClassificacaoAutomatica();
 }
 
 void Identificacao::CarregaEspeciesLote() {
@@ -309,6 +313,33 @@ bool Identificacao::F_RacaControlaClassificacao(const QVariant& idRaca) {
 
 bool Identificacao::F_PermiteDigitacaoManual(const QString& usuario) {
     return ctx_.dados.permiteDigitacaoManual(usuario);
+}
+
+void Identificacao::CarregaClassificacaoAutomatica() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    // Mode 2 asks the grading API for the quality of the badge read, after every load: with
+    // vSequencia, side 1 for band A and 2 for B or AB, and the slaughter date.
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 2) {
+        ctx_.ganchos.ConsultaQualidadeAutomatica();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    if (ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA != 1 || !r.isActive() || r.isEmpty())
+        return;
+    data::ClientDataSet& qualidades = ctx_.dados.cds_Qualidade;
+    const QString banda = ctx_.estado.vBanda;
+    auto mover = [&](const char* qualidade) {
+        if (qualidades.isActive())
+            qualidades.locate(QStringLiteral("id_qualidade_carcaca"),
+                              r.fieldByName(QLatin1String(qualidade)).value());
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO")).asInteger() != 0 &&
+        (banda == QLatin1String("A") || banda == QLatin1String("AB")))
+        mover("ID_QUALIDADE");
+    if (r.fieldByName(QStringLiteral("ID_CLASSIFICACAO_AUTO_B")).asInteger() != 0 &&
+        banda == QLatin1String("B"))
+        mover("ID_QUALIDADE_B");
 }
 
 }  // namespace korva::station

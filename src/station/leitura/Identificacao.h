@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 
 namespace korva::station {
 
@@ -14,10 +15,15 @@ struct ContextoEstacao;
 struct CodigoValor;
 struct CrachaLido;
 struct Leitura;
+struct ComandoLido;
+class Ocorrencias;
 
 class Identificacao {
   public:
-    explicit Identificacao(ContextoEstacao& ctx);
+    // gravar: the recording command, for a reading that records at once; executarComando: a
+    // command code read by the reader.
+    Identificacao(ContextoEstacao& ctx, Ocorrencias& ocorrencias, std::function<void()> gravar,
+                  std::function<void(const ComandoLido&)> executarComando);
 
     // One packet of the serial reader (the text between its start string and CR). Packets that
     // arrive while the station is busy (a reading, a command or the recording waiting in a box)
@@ -52,8 +58,14 @@ class Identificacao {
     bool lerCrachaDoLeitor(const Leitura& leitura);
     void executarCodigoValor(const CodigoValor& codigo);
     void lerPendentes();
+    // Moves the quality list to the record's automatic classification (mode 1), or asks the
+    // grading API for it (mode 2).
+    void CarregaClassificacaoAutomatica();
 
     ContextoEstacao& ctx_;
+    Ocorrencias& ocorrencias_;
+    std::function<void()> gravar_;
+    std::function<void(const ComandoLido&)> executarComando_;
     std::deque<QString> pendentes_;
     bool leituraAgendada_ = false;
 };

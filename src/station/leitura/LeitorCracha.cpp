@@ -1,6 +1,5 @@
 #include "LeitorCracha.h"
 
-#include "Comandos.h"
 #include "ConfiguraLeitorDialog.h"
 #include "Identificacao.h"
 #include "VerificaSenhaDialog.h"
@@ -10,7 +9,6 @@
 #include "labels/PortaLeitor.h"
 #include "station/codigos/FiltroTeclas.h"
 #include "station/contexto/Contexto.h"
-#include "station/tela/Inicio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,8 +38,13 @@ const QColor kCinza(0xC0, 0xC0, 0xC0);
 
 }  // namespace
 
-LeitorCracha::LeitorCracha(ContextoEstacao& ctx)
-    : ctx_(ctx), porta_(std::make_unique<labels::PortaSerial>()), leitor_(new labels::LeitorPacotes(this)) {
+LeitorCracha::LeitorCracha(ContextoEstacao& ctx, Identificacao& identificacao,
+                           std::function<bool()> capturando)
+    : ctx_(ctx),
+      identificacao_(identificacao),
+      capturando_(std::move(capturando)),
+      porta_(std::make_unique<labels::PortaSerial>()),
+      leitor_(new labels::LeitorPacotes(this)) {
     // Queued: a reading may wait in a box, and the port must be free to report what arrives
     // meanwhile (it does not report again while its own report is still running).
     connect(
@@ -88,16 +91,16 @@ void LeitorCracha::ConfiguraLeitor() {
 void LeitorCracha::pacoteRecebido(const QString& pacote) {
     // The port opens in the middle of the show step, which may still wait for the operator (the
     // printer port question): what arrives meanwhile waits for its end.
-    switch (ctx_.inicio->etapa()) {
-        case Inicio::Etapa::Abrindo:
+    switch (ctx_.prontidao.etapa) {
+        case Prontidao::Etapa::Abrindo:
             retidos_.push_back(pacote);
             return;
-        case Inicio::Etapa::Pronta:
-            ctx_.identificacao->pacoteRecebido(pacote);
+        case Prontidao::Etapa::Pronta:
+            identificacao_.pacoteRecebido(pacote);
             return;
         default:
             // A reading may record, and a screen that did not open cannot.
-            ctx_.inicio->exigir(Inicio::Requisito::Tela);
+            ctx_.exigir(Prontidao::Requisito::Tela);
             return;
     }
 }
@@ -107,10 +110,10 @@ void LeitorCracha::lerRetidos() {
         return;
     std::deque<QString> lidos;
     lidos.swap(retidos_);
-    if (!ctx_.inicio->exigir(Inicio::Requisito::Tela))
+    if (!ctx_.exigir(Prontidao::Requisito::Tela))
         return;
     for (const QString& pacote : lidos)
-        ctx_.identificacao->pacoteRecebido(pacote);
+        identificacao_.pacoteRecebido(pacote);
 }
 
 void LeitorCracha::portaAbriu() {
@@ -171,7 +174,7 @@ void LeitorCracha::CheckBoxManualClick(bool peloF4) {
             login.exec();
             if (!login.Conectou) {
                 desligarManual();
-            } else if (ctx_.identificacao->F_PermiteDigitacaoManual(login.Usuario->text())) {
+            } else if (identificacao_.F_PermiteDigitacaoManual(login.Usuario->text())) {
                 AjustaCampoCracha();
             } else {
                 ctx_.avisoGrande(QStringLiteral("\nUsuário sem permissão para digitação manual de Crachá! "
@@ -240,7 +243,7 @@ bool LeitorCracha::eventFilter(QObject* watched, QEvent* event) {
             area->clear();
         return true;
     }
-    return !teclaPassaNoCracha(tecla->key(), tecla->text(), ctrl, ctx_.comandos->capturando());
+    return !teclaPassaNoCracha(tecla->key(), tecla->text(), ctrl, capturando_());
 }
 
 }  // namespace korva::station

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace korva::labels {
@@ -17,10 +18,12 @@ class LeitorPacotes;
 namespace korva::station {
 
 struct ContextoEstacao;
+class Identificacao;
 
 class LeitorCracha : public QObject {
   public:
-    explicit LeitorCracha(ContextoEstacao& ctx);
+    // capturando: whether the keys typed are being taken as a command code.
+    LeitorCracha(ContextoEstacao& ctx, Identificacao& identificacao, std::function<bool()> capturando);
     ~LeitorCracha() override;
 
     // Opens the serial reader when the workstation has one (reader type S), then adjusts the
@@ -51,6 +54,8 @@ class LeitorCracha : public QObject {
     void pacoteRecebido(const QString& pacote);
 
     ContextoEstacao& ctx_;
+    Identificacao& identificacao_;
+    std::function<bool()> capturando_;
     std::unique_ptr<labels::PortaSerial> porta_;
     labels::LeitorPacotes* leitor_;
     std::deque<QString> retidos_;

@@ -9,6 +9,8 @@
 #include "forms/Mensagem7.h"
 #include "forms/Protegido.h"
 #include "session/GlobalLibrary.h"
+#include "station/codigos/Leitura.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
 #include "station/etiquetas/Etiquetas.h"
@@ -46,33 +48,29 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     dados_ = std::make_unique<DadosEstacao>(session_.DBXConnection);
     ctx_ = std::make_unique<ContextoEstacao>(*this, *this, session_.DBXConnection, *mensagens_, *dados_);
     mensagens_->setIntervaloAutoFechar(ctx_->esperas.avisoMs);
-    inicio_ = std::make_unique<Inicio>(*ctx_);
-    identificacao_ = std::make_unique<Identificacao>(*ctx_);
-    leitor_ = std::make_unique<LeitorCracha>(*ctx_);
-    comandos_ = std::make_unique<Comandos>(*ctx_);
-    gravacao_ = std::make_unique<Gravacao>(*ctx_);
-    paineis_ = std::make_unique<Paineis>(*ctx_);
-    ocorrencias_ = std::make_unique<Ocorrencias>(*ctx_);
-    enderecamento_ = std::make_unique<Enderecamento>(*ctx_);
-    regras_ = std::make_unique<Regras>(*ctx_);
-    pesagem_ = std::make_unique<Pesagem>(*ctx_);
-    destinoCamara_ = std::make_unique<DestinoCamara>(*ctx_);
-    estorno_ = std::make_unique<Estorno>(*ctx_);
-    rastreabilidade_ = std::make_unique<Rastreabilidade>(*ctx_);
-    graficos_ = std::make_unique<Graficos>(*ctx_);
-    etiquetas_ = std::make_unique<Etiquetas>(*ctx_);
-    ctx_->etiquetas = etiquetas_.get();
-    ctx_->graficos = graficos_.get();
-    ctx_->identificacao = identificacao_.get();
-    ctx_->leitor = leitor_.get();
-    ctx_->comandos = comandos_.get();
-    ctx_->gravacao = gravacao_.get();
-    ctx_->paineis = paineis_.get();
-    ctx_->ocorrencias = ocorrencias_.get();
-    ctx_->enderecamento = enderecamento_.get();
-    ctx_->inicio = inicio_.get();
-    ctx_->regras = regras_.get();
-    ctx_->pesagem = pesagem_.get();
+    // Each concern is handed the others it uses, lower rooms first; what a room calls above
+    // itself (the recording, from a reading) goes through the window.
+    ContextoEstacao& ctx = *ctx_;
+    ocorrencias_ = std::make_unique<Ocorrencias>(ctx);
+    identificacao_ = std::make_unique<Identificacao>(
+        ctx, *ocorrencias_, [this] { gravacao_->B_GravaClick(); },
+        [this](const ComandoLido& comando) { comandos_->ExecutaComando(comando); });
+    leitor_ =
+        std::make_unique<LeitorCracha>(ctx, *identificacao_, [this] { return comandos_->capturando(); });
+    comandos_ = std::make_unique<Comandos>(ctx, *identificacao_, *leitor_, *ocorrencias_,
+                                           [this] { gravacao_->B_GravaClick(); });
+    enderecamento_ = std::make_unique<Enderecamento>(ctx);
+    pesagem_ = std::make_unique<Pesagem>(ctx, *identificacao_);
+    regras_ = std::make_unique<Regras>(ctx, *pesagem_);
+    gravacao_ = std::make_unique<Gravacao>(ctx, *identificacao_, *leitor_, *comandos_, *regras_);
+    destinoCamara_ = std::make_unique<DestinoCamara>(ctx);
+    estorno_ = std::make_unique<Estorno>(ctx);
+    rastreabilidade_ = std::make_unique<Rastreabilidade>(ctx);
+    graficos_ = std::make_unique<Graficos>(ctx);
+    etiquetas_ = std::make_unique<Etiquetas>(ctx);
+    paineis_ = std::make_unique<Paineis>(ctx, *ocorrencias_);
+    inicio_ = std::make_unique<Inicio>(
+        ctx, Inicio::Partes{*identificacao_, *leitor_, *comandos_, *etiquetas_, *graficos_, *paineis_});
 
     ligarListas();
     ligarEventos();
@@ -118,11 +116,11 @@ void TF_ClassificacaoFinal::ligarEventos() {
     using forms::protegido;
     // Both write to the records with what the show step read: not on a screen that did not open.
     connect(B_Grava, &QToolButton::clicked, this, protegido(this, [this] {
-                if (inicio_->exigir(Inicio::Requisito::Tela))
+                if (ctx_->exigir(Prontidao::Requisito::Tela))
                     gravacao_->B_GravaClick();
             }));
     connect(bEstorno, &QToolButton::clicked, this, protegido(this, [this] {
-                if (inicio_->exigir(Inicio::Requisito::Tela))
+                if (ctx_->exigir(Prontidao::Requisito::Tela))
                     estorno_->bEstornoClick();
             }));
     connect(TimerClassificados, &QTimer::timeout, this,
@@ -140,7 +138,7 @@ void TF_ClassificacaoFinal::ligarEventos() {
         connect(qApp, &QApplication::focusChanged, campo,
                 protegido(this, [this, campo](QWidget* antes, QWidget*) {
                     if (antes == campo)
-                        enderecamento_->reabrirCamaraAtual();
+                        reabrirCamaraAtual(*ctx_);
                 }));
 }
 

@@ -58,6 +58,7 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     Comandos& comandos() { return *comandos_; }
     Gravacao& gravacao() { return *gravacao_; }
     Paineis& paineis() { return *paineis_; }
+    Etiquetas& etiquetas() { return *etiquetas_; }
 
   protected:
     bool FormKeyDown(QKeyEvent* event) override;

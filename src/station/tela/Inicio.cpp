@@ -11,11 +11,11 @@
 #include "session/ConfiguracaoLocal.h"
 #include "session/Consultas.h"
 #include "session/Estacao.h"
+#include "station/contexto/Camaras.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
 #include "station/etiquetas/Etiquetas.h"
 #include "station/etiquetas/Graficos.h"
-#include "station/gravacao/Enderecamento.h"
 #include "station/leitura/Comandos.h"
 #include "station/leitura/Identificacao.h"
 #include "station/leitura/LeitorCracha.h"
@@ -39,24 +39,19 @@ class EstacaoNaoCadastrada : public std::runtime_error {
     explicit EstacaoNaoCadastrada(const QString& texto) : std::runtime_error(texto.toStdString()) {}
 };
 
-QString naoIniciada(const QString& falta) {
-    return QStringLiteral("Estação não iniciada: ") + falta +
-           QStringLiteral(". Feche e abra a tela novamente.");
-}
-
 const QString kTipoSequenciaAusente = QStringLiteral(
     "Atenção! Parâmetro \"Tipo Sequência Abate\" não informado nas configurações globais do sistema");
 
 }  // namespace
 
-// $KORVA_SOM_OK, else "ok" of korva.conf's [sons], else Ok.wav beside the station's settings.
-QString caminhoPadraoSomOk() {
-    return session::caminhoDaEstacao(
-        "KORVA_SOM_OK", u"sons", u"ok",
-        session::ConfiguracaoLocal::pastaDoUsuario() + QStringLiteral("/Ok.wav"));
-}
-
-Inicio::Inicio(ContextoEstacao& ctx) : ctx_(ctx) {}
+Inicio::Inicio(ContextoEstacao& ctx, const Partes& p)
+    : ctx_(ctx),
+      identificacao_(p.identificacao),
+      leitor_(p.leitor),
+      comandos_(p.comandos),
+      etiquetas_(p.etiquetas),
+      graficos_(p.graficos),
+      paineis_(p.paineis) {}
 
 QString Inicio::F_EstacaoTrabalho() {
     if (ctx_.estado.estacaoTrabalho.isEmpty())
@@ -86,14 +81,14 @@ void Inicio::FormCreate() {
 
 bool Inicio::FormShow() {
     bool pronta = true;
-    etapa_ = Etapa::Abrindo;
-    parametrosLidos_ = false;
+    ctx_.prontidao.etapa = Etapa::Abrindo;
+    ctx_.prontidao.parametrosLidos = false;
     // Whatever leaves the show step early leaves the screen degraded, never half open.
     struct Termino {
         Etapa& etapa;
         Etapa fim = Etapa::Degradada;
         ~Termino() { etapa = fim; }
-    } termino{etapa_};
+    } termino{ctx_.prontidao.etapa};
     try {
         passosComErro();
     } catch (const std::exception& erro) {
@@ -103,32 +98,13 @@ bool Inicio::FormShow() {
     }
     // The label graphics and the confirmation sound are set up whatever happened above; the
     // sound is looked for each time it plays.
-    ctx_.graficos->reabrirPacotesLayout();
+    graficos_.reabrirPacotesLayout();
     termino.fim = pronta ? Etapa::Pronta : Etapa::Degradada;
     return pronta;
 }
 
-bool Inicio::exigir(Requisito requisito) {
-    QString falta;
-    switch (requisito) {
-        case Requisito::Parametros:
-            if (parametrosLidos_ && etapa_ != Etapa::Fechada)
-                return true;
-            falta = QStringLiteral("os parâmetros da estação não foram carregados");
-            break;
-        case Requisito::Etiquetas:
-            if (ctx_.vImpressaoEtq)
-                return true;
-            falta = QStringLiteral("a impressão de etiquetas não foi preparada");
-            break;
-        case Requisito::Tela:
-            if (etapa_ == Etapa::Pronta)
-                return true;
-            falta = QStringLiteral("a abertura da tela não foi concluída");
-            break;
-    }
-    ctx_.aviso(naoIniciada(falta));
-    return false;
+Inicio::Etapa Inicio::etapa() const {
+    return ctx_.prontidao.etapa;
 }
 
 void Inicio::passosComErro() {
@@ -145,7 +121,7 @@ void Inicio::passosComErro() {
     ajustarPaineisLaterais();
 
     ctx_.vImpressaoEtq = std::make_unique<labels::TImprimeEtqClass>(ctx_.conexao);
-    ctx_.etiquetas->configurarImpressao();
+    etiquetas_.configurarImpressao();
 
     const bool qualidadeManual = ctx_.parametros.UTILIZA_CLASS_AUTO_CARCACA == 0;
     c.DBLookupComboBox3->setEnabled(qualidadeManual);
@@ -160,7 +136,7 @@ void Inicio::reiniciarEstado() {
     e.vAtualizarScroll = false;
     ctx_.dados.Q_TestaMetodo.close();
     ctx_.dados.Q_TestaMetodo.open();
-    ctx_.comandos->limparCaptura();
+    comandos_.limparCaptura();
     e.vEndereco = QVariant();
 }
 
@@ -183,15 +159,15 @@ void Inicio::prepararLeitor() {
         c.B_Porta->setEnabled(false);
     } else {
         c.B_Porta->setEnabled(true);
-        ctx_.leitor->ConfiguraLeitor();
+        leitor_.ConfiguraLeitor();
     }
-    ctx_.leitor->AjustaCampoCracha();
+    leitor_.AjustaCampoCracha();
 }
 
 void Inicio::carregarParametros() {
     ctx_.dados.abrirParametros(ctx_.empresa());
     ctx_.parametros = lerParametros(ctx_.dados.Q_Parametros);
-    parametrosLidos_ = true;
+    ctx_.prontidao.parametrosLidos = true;
 }
 
 void Inicio::ajustarControles() {
@@ -214,7 +190,7 @@ void Inicio::ajustarControles() {
 
     ajustarEnderecamento();
 
-    if (!ctx_.identificacao->F_InformaGenero())
+    if (!identificacao_.F_InformaGenero())
         c.DBLookupComboBox1->setVisible(false);
 }
 
@@ -229,7 +205,7 @@ void Inicio::ajustarEnderecamento() {
     int altura = enderecaAqui ? kAlturaComEndereco : kAlturaSemEndereco;
     if (c.pnlIdade->isVisible())
         altura += c.pnlIdade->height() + 2;
-    if (ctx_.paineis->painelPorLote())
+    if (paineis_.painelPorLote())
         altura += c.pnlLote->height();
     ctx_.janela.setFixedHeight(altura);
 }
@@ -245,8 +221,8 @@ void Inicio::lembrarUltimoCracha() {
 }
 
 void Inicio::ajustarPaineisLaterais() {
-    ctx_.paineis->AtualizaPaineis();
-    ctx_.paineis->ConfiguraPaineisLaterais();
+    paineis_.AtualizaPaineis();
+    paineis_.ConfiguraPaineisLaterais();
     ctx_.janela.setFixedWidth(kLarguraCentro +
                               (ctx_.c.pnlDireita->isVisibleTo(&ctx_.janela) ? kLarguraDireita : 0));
 }
@@ -296,15 +272,15 @@ void Inicio::ultimaClassificacao() {
     c.cmbIdade->setKeyValue(ultima->idIdade);
     // The address list is offered only where this station addresses carcasses.
     c.DBLookupComboBox5->setVisible(c.DBEditEnderecamento->isVisibleTo(&ctx_.janela));
-    ctx_.enderecamento->recarregarEnderecos();
+    recarregarEnderecos(ctx_);
     d.cds_Endereco.first();
     if (!c.DBEditEnderecamento->text().isEmpty())
-        ctx_.enderecamento->reabrirCamaraAtual();
+        reabrirCamaraAtual(ctx_);
 }
 
 void Inicio::FormClose() {
-    etapa_ = Etapa::Fechada;
-    parametrosLidos_ = false;
+    ctx_.prontidao.etapa = Etapa::Fechada;
+    ctx_.prontidao.parametrosLidos = false;
     ControlesTela& c = ctx_.c;
     c.TimerClassificados->stop();
     c.TimerFocoAutomatico->stop();
@@ -312,14 +288,8 @@ void Inicio::FormClose() {
     ctx_.mensagens.Timer2().stop();
     ctx_.dados.Q_TestaMetodo.close();
     ctx_.vImpressaoEtq.reset();
-    ctx_.leitor->fechar();
-    labels::gravarConfiguracaoPorta(ctx_.leitor->porta(), QString(), QStringLiteral("PORT.INI"));
-}
-
-void Inicio::TocaSomOK() {
-    forms::SomErro som;
-    som.arquivo = caminhoPadraoSomOk();
-    som.tocar();
+    leitor_.fechar();
+    labels::gravarConfiguracaoPorta(leitor_.porta(), QString(), QStringLiteral("PORT.INI"));
 }
 
 }  // namespace korva::station

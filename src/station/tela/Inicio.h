@@ -3,25 +3,36 @@
 // settings), what it loads and decides each time it is shown (parameters, panels, lists and
 // their defaults, printer ports, timers), and what it lets go when closed.
 
+#include "station/contexto/Prontidao.h"
+
 #include <QString>
 
 namespace korva::station {
 
 struct ContextoEstacao;
+class Comandos;
+class Etiquetas;
+class Graficos;
+class Identificacao;
+class LeitorCracha;
+class Paineis;
 
 class Inicio {
   public:
-    // Where the screen is in its life. Abrindo: the show step is running (it may wait in a box).
-    enum class Etapa { Criada, Abrindo, Pronta, Degradada, Fechada };
+    using Etapa = Prontidao::Etapa;
+    using Requisito = Prontidao::Requisito;
 
-    // What an action needs of the show step.
-    enum class Requisito {
-        Parametros,  // the plant's and the workstation's parameters were read
-        Etiquetas,   // the label engine exists
-        Tela         // the show step ran to its end: everything above, the lists and timers too
+    // The concerns the start-up prepares and asks.
+    struct Partes {
+        Identificacao& identificacao;
+        LeitorCracha& leitor;
+        Comandos& comandos;
+        Etiquetas& etiquetas;
+        Graficos& graficos;
+        Paineis& paineis;
     };
 
-    explicit Inicio(ContextoEstacao& ctx);
+    Inicio(ContextoEstacao& ctx, const Partes& partes);
 
     void FormCreate();
     // Answers whether the screen is ready (false: a start-up error was shown and the remaining
@@ -29,16 +40,11 @@ class Inicio {
     bool FormShow();
     void FormClose();
 
-    Etapa etapa() const { return etapa_; }
-    // The guard of every action that uses what the show step makes: true when it is there;
-    // otherwise the operator is told what is missing and the action must do nothing.
-    bool exigir(Requisito requisito);
+    Etapa etapa() const;
 
     // The workstation's name, computed once.
     QString F_EstacaoTrabalho();
     void VerificaTerminalDIF();
-    // Plays the confirmation sound, or beeps.
-    void TocaSomOK();
 
   private:
     // The show step's steps, in order; a failure raises and leaves the rest undone.
@@ -65,11 +71,12 @@ class Inicio {
     void ajustarPaineisLaterais();
 
     ContextoEstacao& ctx_;
-    Etapa etapa_ = Etapa::Criada;
-    bool parametrosLidos_ = false;
+    Identificacao& identificacao_;
+    LeitorCracha& leitor_;
+    Comandos& comandos_;
+    Etiquetas& etiquetas_;
+    Graficos& graficos_;
+    Paineis& paineis_;
 };
-
-// $KORVA_SOM_OK when set, else Ok.wav beside the station's settings ($XDG_CONFIG_HOME/korva).
-QString caminhoPadraoSomOk();
 
 }  // namespace korva::station

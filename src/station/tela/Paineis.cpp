@@ -6,7 +6,6 @@
 #include "session/Consultas.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
-#include "station/leitura/Identificacao.h"
 #include "station/leitura/Ocorrencias.h"
 
 #include <QToolButton>
@@ -18,7 +17,9 @@ namespace {
 const QString kSequencia = QStringLiteral("SEQUENCIA_ABATE");
 }
 
-Paineis::Paineis(ContextoEstacao& ctx) : ctx_(ctx) {
+Paineis::Paineis(ContextoEstacao& ctx, Ocorrencias& ocorrencias) : ctx_(ctx), ocorrencias_(ocorrencias) {
+    // The recording reads the panels again after each run.
+    ctx_.ganchos.AtualizaPaineis = [this] { AtualizaPaineis(); };
     ControlesTela& c = ctx_.c;
     DadosEstacao& d = ctx_.dados;
     c.gridClassificados->setDataSet(d.cds_Classificados,
@@ -75,7 +76,7 @@ void Paineis::ConfiguraPaineisLaterais() {
     c.pnlOcorrenciasQualidades->setVisible(ocorrencias);
     c.pnlDireita->setVisible(carcacas || ocorrencias);
     if (ocorrencias)
-        ctx_.ocorrencias->configurarPainel();
+        ocorrencias_.configurarPainel();
 }
 
 void Paineis::TimerClassificadosTimer() {

@@ -6,10 +6,11 @@
 namespace korva::station {
 
 struct ContextoEstacao;
+class Ocorrencias;
 
 class Paineis {
   public:
-    explicit Paineis(ContextoEstacao& ctx);
+    Paineis(ContextoEstacao& ctx, Ocorrencias& ocorrencias);
 
     // Per-lot panel (only for the plant country code "5860"), last classified sequence,
     // classified carcasses.
@@ -26,6 +27,7 @@ class Paineis {
 
   private:
     ContextoEstacao& ctx_;
+    Ocorrencias& ocorrencias_;
     bool quedaAvisada_ = false;  // the refresh's lost connection has been shown
 };
 

@@ -267,7 +267,7 @@ TEST_P(BrancoTest, TheBlankLabel) {
         EXPECT_TRUE(QFile::exists(impressora(1)));
         EXPECT_TRUE(impresso(1).isEmpty());
     }
-    EXPECT_EQ(t.contexto().etiquetas->layout_impressao, 1) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(t.etiquetas().layout_impressao, 1) << mensagens().join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
