@@ -39,6 +39,22 @@ const char* const kSqlOcorrencia =
     "  VALUES (nextval('korva_pec.sq_registro_abate_ocorrencia'), CAST(:ID_REGISTRO_ABATE AS numeric(8,0)),\n"
     "          CAST(:ID_OCORRENCIA_QUALIDADE AS numeric(8,0)), CAST(:BANDA AS varchar))";
 
+// The record's pending changes, dropped when a failure passes through the run: only the cache is
+// at stake here, the transaction rolls back on its own.
+struct DescartaPendentes {
+    data::ClientDataSet& r;
+    bool ativo = true;
+    ~DescartaPendentes() {
+        if (!ativo || !r.isActive())
+            return;
+        try {
+            r.cancel();
+            r.cancelUpdates();
+        } catch (...) {
+        }
+    }
+};
+
 // Shown after a rule that has already said why it refused.
 const char* const kTextoCancelado = "Operação cancelada.";
 
@@ -185,20 +201,7 @@ Gravacao::Execucao Gravacao::executarTransacao() {
         // transaction; leaving the scope without the commit (a failure passing through
         // included) rolls it back.
         data::Transaction transacao(ctx_.conexao);
-        struct DescartaPendentes {
-            data::ClientDataSet& r;
-            bool ativo = true;
-            ~DescartaPendentes() {
-                if (!ativo || !r.isActive())
-                    return;
-                try {
-                    r.cancel();
-                    r.cancelUpdates();
-                } catch (...) {
-                    // Only the cache is at stake here; the transaction rolls back on its own.
-                }
-            }
-        } descartaPendentes{r};
+        DescartaPendentes descartaPendentes{r};
 
         bool aplicado = false;
         try {
@@ -218,12 +221,7 @@ Gravacao::Execucao Gravacao::executarTransacao() {
         }
 
         if (aplicado) {
-            // Whatever the checks after the post changed in the record goes with it.
-            recusa_.reset();
-            r.applyUpdates(-1);
-            if (recusa_)
-                ctx_.aviso(*recusa_, 10);
-            transacao.commit();
+            confirmar(transacao);
             descartaPendentes.ativo = false;
             execucao.desfecho = Desfecho::Gravada;
         } else {
@@ -243,6 +241,15 @@ Gravacao::Execucao Gravacao::executarTransacao() {
         ctx_.MostraMensagem(falha, 12);
     }
     return execucao;
+}
+
+void Gravacao::confirmar(data::Transaction& transacao) {
+    // Whatever the checks after the post changed in the record goes with it.
+    recusa_.reset();
+    ctx_.dados.cds_Registro.applyUpdates(-1);
+    if (recusa_)
+        ctx_.aviso(*recusa_, 10);
+    transacao.commit();
 }
 
 bool Gravacao::aplicarRegistro() {
@@ -386,70 +393,83 @@ void Gravacao::gravarOcorrencias() {
 }
 
 bool Gravacao::conferirLeitura() {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    bool carregar = true;
+    const std::optional<CrachaLido> leitura = leituraAGravar(carregar);
+    if (!leitura || !conferirBanda(*leitura))
+        return false;
+    if (carregar && !carregarLeitura(*leitura))
+        return false;
+    GravaLogAuditoria(ctx_, leitura->texto, textoDoCampo(r, "ID_LOTE_ABATE"),
+                      textoDoCampo(r, "ID_REGISTRO_ABATE"));
+    ctx_.estado.vCracha = leitura->cracha;
+    return conferirDataEtiqueta(*leitura);
+}
+
+std::optional<CrachaLido> Gravacao::leituraAGravar(bool& carregar) {
     ControlesTela& c = ctx_.c;
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     EstadoTela& e = ctx_.estado;
-
     // The reading to record: the one that loaded the record on screen, unless the badge field
     // now holds another code (typed, F9 without Enter), which is read as Enter reads it and
     // loaded the one way every reading loads a record.
     const QString campo = c.EditCracha->text().trimmed();
     const bool emEdicao = r.state() == data::DataSetState::Edit && e.leitura.has_value();
-    LeituraAtual leitura;
-    bool carregar = true;
+    carregar = true;
     if (emEdicao && (campo.isEmpty() || campo == e.leitura->texto.trimmed())) {
-        leitura = *e.leitura;
         carregar = false;
-    } else if (!campo.isEmpty()) {
+        return *e.leitura;
+    }
+    if (!campo.isEmpty()) {
         const Leitura lida = decodificarCampoCracha(
             c.EditCracha->text(), metodoIdentificacao(ctx_.parametros.METODO_IDENTIFICA_ANIMAL_ABATE));
         if (lida.tipo != Leitura::Tipo::Cracha)
-            return false;
-        leitura = lida.cracha;
-    } else if (temRegistro(r) && r.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0 &&
-               e.leitura.has_value()) {
-        leitura = *e.leitura;
-    } else {
-        return false;
+            return std::nullopt;
+        return lida.cracha;
     }
+    if (temRegistro(r) && r.fieldByName(QStringLiteral("CLASSIFICADO")).asInteger() == 0 &&
+        e.leitura.has_value())
+        return *e.leitura;
+    return std::nullopt;
+}
 
-    const bool completo = ctx_.parametros.metodoCompleto();
-    e.vBanda = completo ? QStringLiteral("AB") : leitura.banda;
+bool Gravacao::conferirBanda(const CrachaLido& leitura) {
+    EstadoTela& e = ctx_.estado;
+    e.vBanda = ctx_.parametros.metodoCompleto() ? QStringLiteral("AB") : leitura.banda;
     const bool bandaUnica = e.vBanda != QLatin1String("AB");
     if (ctx_.porBanda() && !bandaUnica) {
         auditarRegistroAtual();
         ctx_.aviso(QStringLiteral(
                        "É necessário que a ultima posição(13) do código de barras seja A ou B da banda! "),
                    12);
-        ContextoEstacao::focar(c.EditCracha);
+        ContextoEstacao::focar(ctx_.c.EditCracha);
         return false;
     }
     if (!ctx_.porBanda() && bandaUnica) {
         auditarRegistroAtual();
         ctx_.aviso(QStringLiteral("Código de Barras Inválido!"));
+        ContextoEstacao::focar(ctx_.c.EditCracha);
+        return false;
+    }
+    return true;
+}
+
+bool Gravacao::carregarLeitura(const CrachaLido& leitura) {
+    ControlesTela& c = ctx_.c;
+    if (!c.EditCracha->text().trimmed().isEmpty() && c.EditCracha->text() != leitura.texto)
+        c.EditCracha->setText(leitura.texto);
+    identificacao_.carregarRegistro(leitura);
+    if (!temRegistro(ctx_.dados.cds_Registro)) {
+        ctx_.aviso(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
+        c.EditCracha->clear();
         ContextoEstacao::focar(c.EditCracha);
         return false;
     }
+    return identificacao_.prepararEdicao();
+}
 
-    if (carregar) {
-        if (!campo.isEmpty() && c.EditCracha->text() != leitura.texto)
-            c.EditCracha->setText(leitura.texto);
-        identificacao_.carregarRegistro(leitura);
-        if (!temRegistro(r)) {
-            ctx_.aviso(QStringLiteral("Crachá inexistente ou Já foi Lido ! "));
-            c.EditCracha->clear();
-            ContextoEstacao::focar(c.EditCracha);
-            return false;
-        }
-        if (!identificacao_.prepararEdicao())
-            return false;
-    }
-
-    GravaLogAuditoria(ctx_, leitura.texto, textoDoCampo(r, "ID_LOTE_ABATE"),
-                      textoDoCampo(r, "ID_REGISTRO_ABATE"));
-
-    e.vCracha = leitura.cracha;
-    const QString textoData = completo ? ctx_.textoDataAbate() : leitura.dataEtiqueta;
+bool Gravacao::conferirDataEtiqueta(const CrachaLido& leitura) {
+    const QString textoData = ctx_.parametros.metodoCompleto() ? ctx_.textoDataAbate() : leitura.dataEtiqueta;
     const QDate data = dataDaEtiqueta(textoData);
     if (!data.isValid()) {
         ctx_.MostraMensagem(QStringLiteral("Data inválida"), 18);
@@ -457,8 +477,8 @@ bool Gravacao::conferirLeitura() {
     }
     if (data != ctx_.dataAbate()) {
         ctx_.aviso(QStringLiteral("Data Etiqueta Inválida :") + textoData);
-        c.EditCracha->clear();
-        ContextoEstacao::focar(c.EditCracha);
+        ctx_.c.EditCracha->clear();
+        ContextoEstacao::focar(ctx_.c.EditCracha);
         return false;
     }
     return true;

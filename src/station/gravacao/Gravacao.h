@@ -1,11 +1,16 @@
 #pragma once
 // The recording command: from F9 (or a reading that records at once) to the next badge.
 
+#include "station/codigos/Leitura.h"
 #include "station/contexto/PerguntaDestino.h"
 
 #include <QString>
 
 #include <optional>
+
+namespace korva::data {
+class Transaction;
+}
 
 namespace korva::station {
 
@@ -40,6 +45,15 @@ class Gravacao {
     // The reading to record, band and split-mode checks, loading, audit row, badge and date.
     // False when the command stops there.
     bool conferirLeitura();
+    // The reading the record on screen was loaded by, or the code now in the badge field (then
+    // carregar: it loads its record first); none when there is nothing to record.
+    std::optional<CrachaLido> leituraAGravar(bool& carregar);
+    // The band read against the station's method (per band or whole carcass).
+    bool conferirBanda(const CrachaLido& leitura);
+    // The reading's record loaded and put in edit; false (after its message) when not found.
+    bool carregarLeitura(const CrachaLido& leitura);
+    // The label's date must be the screen's slaughter date.
+    bool conferirDataEtiqueta(const CrachaLido& leitura);
     void auditarRegistroAtual();
     // Automatic classification present, DIF flags, address checks, species lock. False when
     // the command stops there.
@@ -59,6 +73,8 @@ class Gravacao {
     // refused the update (the operator is told); a rule's refusal raises data::Abort, the
     // destination check PerguntaPendente.
     bool aplicarRegistro();
+    // The record's last changes sent, and the commit.
+    void confirmar(data::Transaction& transacao);
     void depoisDoRegistro(bool recusado);
     // After the runs: the panels; once committed, the sends, the chamber and the labels; then
     // the screen made ready for the next badge.
