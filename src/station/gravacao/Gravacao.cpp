@@ -400,7 +400,7 @@ bool Gravacao::conferirLeitura() {
         return false;
     if (carregar && !carregarLeitura(*leitura))
         return false;
-    GravaLogAuditoria(ctx_, leitura->texto, textoDoCampo(r, "ID_LOTE_ABATE"),
+    GravaLogAuditoria(ctx_.conexao, leitura->texto, textoDoCampo(r, "ID_LOTE_ABATE"),
                       textoDoCampo(r, "ID_REGISTRO_ABATE"));
     ctx_.estado.vCracha = leitura->cracha;
     return conferirDataEtiqueta(*leitura);
@@ -486,7 +486,7 @@ bool Gravacao::conferirDataEtiqueta(const CrachaLido& leitura) {
 
 void Gravacao::auditarRegistroAtual() {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    GravaLogAuditoria(ctx_, ctx_.c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
+    GravaLogAuditoria(ctx_.conexao, ctx_.c.EditCracha->text(), textoDoCampo(r, "ID_LOTE_ABATE"),
                       textoDoCampo(r, "ID_REGISTRO_ABATE"));
 }
 

@@ -3,14 +3,16 @@
 
 #include <QString>
 
-namespace korva::station {
+namespace korva::data {
+class Connection;
+}
 
-struct ContextoEstacao;
+namespace korva::station {
 
 // Written only when the configuration's ativa_log_auditoria is 0; commits on its own (the
 // routine runs outside any transaction of the station) and never stops a reading: a database
 // error is swallowed, a lost connection passes on.
-void GravaLogAuditoria(ContextoEstacao& ctx, const QString& cracha, const QString& idLote,
+void GravaLogAuditoria(data::Connection& conexao, const QString& cracha, const QString& idLote,
                        const QString& idRegistro);
 
 }  // namespace korva::station

@@ -116,7 +116,7 @@ bool Identificacao::lerCrachaDoLeitor(const Leitura& leitura) {
     }
     if (!registroCarregado(ctx_.dados)) {
         // Logged as the keyboard path logs it: every reading that found nothing leaves a trace.
-        GravaLogAuditoria(ctx_, leitura.cracha.texto, QString(), QString());
+        GravaLogAuditoria(ctx_.conexao, leitura.cracha.texto, QString(), QString());
         ctx_.aviso(kNaoEncontrado);
         ContextoEstacao::focar(c.EditCracha);
         return false;
@@ -188,7 +188,7 @@ void Identificacao::lerDoTeclado() {
             if (c.CheckBoxEtiqueta->isChecked() && ctx_.parametros.CONFIRMAR_GENERO_CLAS_FINAL == 0)
                 gravar_();
         } else {
-            GravaLogAuditoria(ctx_, c.EditCracha->text(), QString(), QString());
+            GravaLogAuditoria(ctx_.conexao, c.EditCracha->text(), QString(), QString());
             ctx_.aviso(kNaoEncontrado);
             ContextoEstacao::focar(c.EditCracha);
         }
