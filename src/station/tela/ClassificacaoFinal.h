@@ -4,7 +4,8 @@
 //
 // The window owns the controls (ControlesTela, named as the plant names them), the datasets
 // (DadosEstacao), the one message box controller with its Timer2, the timers and the wiring.
-// What the screen does lives in one class per concern beside it, all sharing ContextoEstacao.
+// What the screen does lives in one class per concern, in the rooms of src/station
+// (docs/code-map.md); the window builds them, lower rooms first, handing each the others it uses.
 
 #include "forms/SingleForm7.h"
 #include "station/contexto/ControlesTela.h"
