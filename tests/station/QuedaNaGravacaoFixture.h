@@ -1,10 +1,11 @@
 #pragma once
 // The database session ends in the middle of a recording, at chosen points: as the record is
-// posted (the rules have run and claimed what they claim), right after the record's update (before the notes
-// and the chamber check), inside the reason dialog, and just before the commit. The run is a half of the
-// general list stored among Hilton halves: confirmed, it disqualifies them and itself, so a whole run writes
-// the record, the anomaly rows of three halves and the weighing. Whatever the point, nothing of
-// it is left, the operator is told, and the next try records it on a new session by itself.
+// posted (the rules have run and claimed what they claim), right after the record's update
+// (before the notes and the chamber check), inside the reason dialog, and just before the
+// commit. The run is a half of the general list stored among Hilton halves: confirmed, it
+// disqualifies them and itself, so a whole run writes the record, the anomaly rows of three
+// halves and the weighing. Whatever the point, nothing of it is left, the operator is told, and
+// the next try records it on a new session by itself.
 #include "GravacaoFixture.h"
 
 #include "data/DataSet.h"
