@@ -1,6 +1,5 @@
 #include "Gravacao.h"
 
-#include "Enderecamento.h"
 #include "Regras.h"
 #include "data/DatabaseError.h"
 #include "forms/DBEdit.h"
@@ -245,11 +244,16 @@ Gravacao::Execucao Gravacao::executarTransacao() {
 
 void Gravacao::confirmar(data::Transaction& transacao) {
     // Whatever the checks after the post changed in the record goes with it.
+    enviarRegistro();
+    transacao.commit();
+}
+
+bool Gravacao::enviarRegistro() {
     recusa_.reset();
     ctx_.dados.cds_Registro.applyUpdates(-1);
     if (recusa_)
         ctx_.aviso(*recusa_, 10);
-    transacao.commit();
+    return !recusa_;
 }
 
 bool Gravacao::aplicarRegistro() {
@@ -260,16 +264,13 @@ bool Gravacao::aplicarRegistro() {
     regras_.cds_RegistroBeforePost();
     r.post();
     comandos_.limparCaptura();
-    recusa_.reset();
     if (r.changeCount() > 0) {
-        r.applyUpdates(-1);
-        if (recusa_)
-            ctx_.aviso(*recusa_, 10);
-        depoisDoRegistro(recusa_.has_value());
+        const bool enviado = enviarRegistro();
+        depoisDoRegistro(!enviado);
+        // A refused record update rolls the run back: no question about its destination.
+        if (!enviado)
+            return false;
     }
-    // A refused record update rolls the run back: no question about its destination.
-    if (recusa_)
-        return false;
     ctx_.ganchos.ValidaDestinoCamara();
     return true;
 }

@@ -75,6 +75,9 @@ class Gravacao {
     bool aplicarRegistro();
     // The record's last changes sent, and the commit.
     void confirmar(data::Transaction& transacao);
+    // The record's pending update sent; false when the server refused it (the operator is told,
+    // and the refused change has left the cache).
+    bool enviarRegistro();
     void depoisDoRegistro(bool recusado);
     // After the runs: the panels; once committed, the sends, the chamber and the labels; then
     // the screen made ready for the next badge.
