@@ -81,3 +81,24 @@ CREATE TABLE korva_mat.integracao_log (
   usuario               varchar(63) DEFAULT korva.usuario()
 );
 COMMENT ON TABLE korva_mat.integracao_log IS 'integration log, append only';
+
+-- The sends the classification station owes the traceability service, written in the same
+-- transaction as what they report and taken by the senders (the station's own, korva-rastreio)
+-- oldest first, FOR UPDATE SKIP LOCKED. A send stays owed until the service answers it; every
+-- attempt leaves its integracao_log row as well.
+CREATE TABLE korva_mat.integracao_fila (
+  id_integracao_fila  bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  operacao            varchar(60) NOT NULL,    -- the resource's nome_recurso
+  codigo_empresa      numeric(5,0) NOT NULL,   -- whose account asks for the token
+  id_registro_abate   numeric(8,0) NOT NULL,   -- the carcass: its sends go in the order written
+  identificador       varchar(500) NOT NULL,   -- as the log rows show it
+  json_envio          text,                    -- the body, to the byte (none: it could not be made)
+  estacao             varchar(60),             -- the workstation that wrote it
+  criado_em           timestamptz NOT NULL DEFAULT clock_timestamp(),
+  tentativas          integer NOT NULL DEFAULT 0,
+  proxima_tentativa   timestamptz NOT NULL DEFAULT clock_timestamp(),
+  ultima_tentativa    timestamptz,
+  ultimo_erro         text,
+  entregue_em         timestamptz
+);
+COMMENT ON TABLE korva_mat.integracao_fila IS 'traceability sends owed, delivered at least once';

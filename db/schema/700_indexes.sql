@@ -81,3 +81,10 @@ CREATE INDEX ix_reg_abate_end_b_sem_pesagem ON korva_pec.registro_abate (id_ende
 -- scale are in it.
 CREATE INDEX ix_carc_pes_end_b_sem_peso ON korva_pec.carcaca_pesagem (id_endereco_almoxarifado_b)
   WHERE COALESCE(peso1, 0) = 0 OR COALESCE(peso2, 0) = 0;
+
+-- The traceability queue: what is owed, oldest first (the senders' pick and the station's lamp),
+-- and what a carcass still owes before a later send of it may go. Delivered rows leave both.
+CREATE INDEX ix_integ_fila_pendente ON korva_mat.integracao_fila (proxima_tentativa, id_integracao_fila)
+  WHERE entregue_em IS NULL;
+CREATE INDEX ix_integ_fila_pendente_registro ON korva_mat.integracao_fila (id_registro_abate, id_integracao_fila)
+  WHERE entregue_em IS NULL;

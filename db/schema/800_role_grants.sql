@@ -32,6 +32,8 @@ GRANT INSERT ON korva_pec.registro_abate_ocorrencia, korva_pec.historico_anomali
   TO korva_user;
 GRANT UPDATE ON korva_pec.registro_abate, korva_pec.carcaca_pesagem, korva_pcp.parametro_balanca
   TO korva_user;
+-- The traceability queue: the recording writes its sends, the senders mark what they did.
+GRANT INSERT, UPDATE ON korva_mat.integracao_fila TO korva_user;
 GRANT DELETE ON korva_pec.historico_anomalia, korva.clausula_in TO korva_user;
 GRANT USAGE ON SEQUENCE korva_pec.sq_registro_abate_ocorrencia, korva_pec.sq_historico_anomalia,
                         korva_pcp.sq_arquivos_grf_impressao

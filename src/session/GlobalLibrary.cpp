@@ -7,6 +7,10 @@
 
 namespace korva::session {
 
+namespace {
+constexpr int kIteracoesMaximas = 1000000;
+}
+
 TGlobal_Library::TGlobal_Library() {
     SQLconectionThreads.close();
     DBXConnection.setAfterConnect([this](data::Connection& c) { configurarSessao(c); });
@@ -37,7 +41,7 @@ void TGlobal_Library::configurarSessao(data::Connection& connection) {
     // 1. The role KORVA_USER, identified by its password. The login is no member of it: the
     //    server makes the session KORVA_USER only for a right answer to a single-use challenge,
     //    so the password itself never leaves the workstation.
-    if (!entrarNoPapel(connection))
+    if (!entrarNoPapel(connection, rolePassword_))
         throw data::DatabaseError(QStringLiteral("Senha do papel KORVA_USER inválida ou não informada."),
                                   QStringLiteral("28P01"));
     // 2. Session formats.
@@ -53,8 +57,31 @@ void TGlobal_Library::configurarSessao(data::Connection& connection) {
     q.execSql();
 }
 
-bool TGlobal_Library::entrarNoPapel(data::Connection& connection) {
-    if (rolePassword_.isEmpty())
+TGlobal_Library::FabricaConexao TGlobal_Library::fabricaDeConexoes(const QString& nomeAplicacao) const {
+    data::ConnectionSettings settings = DBXConnection.settings();
+    settings.applicationName = nomeAplicacao;
+    const QString rolePassword = rolePassword_;
+    const double empresa = empresaDefinida_ ? *empresaDefinida_ : companyFromText(defaultCompany_);
+    return [settings, rolePassword, empresa] {
+        auto connection = std::make_unique<data::Connection>();
+        connection->setSettings(settings);
+        connection->setAfterConnect([rolePassword, empresa](data::Connection& c) {
+            if (!entrarNoPapel(c, rolePassword))
+                throw data::DatabaseError(
+                    QStringLiteral("Senha do papel KORVA_USER inválida ou não informada."),
+                    QStringLiteral("28P01"));
+            data::Query q(c);
+            q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
+            q.execSql();
+            session::definirEmpresa(c, empresa);
+        });
+        connection->open();
+        return connection;
+    };
+}
+
+bool entrarNoPapel(data::Connection& connection, const QString& rolePassword) {
+    if (rolePassword.isEmpty())
         return false;
     data::Query q(connection);
     q.sql() << "SELECT sal, iteracoes, desafio FROM korva.papel_desafio('korva_user')";
@@ -64,7 +91,7 @@ bool TGlobal_Library::entrarNoPapel(data::Connection& connection) {
     if (iteracoes < 1 || iteracoes > kIteracoesMaximas)
         return false;
     const QByteArray resposta = respostaDesafioPapel(
-        rolePassword_, QByteArray::fromHex(q.fieldByName(QStringLiteral("sal")).asString().toLatin1()),
+        rolePassword, QByteArray::fromHex(q.fieldByName(QStringLiteral("sal")).asString().toLatin1()),
         iteracoes, QByteArray::fromHex(q.fieldByName(QStringLiteral("desafio")).asString().toLatin1()));
     q.close();
     q.setSql(QStringLiteral("SELECT korva.papel_entrar('korva_user', :resposta)"));

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace korva::session {
@@ -35,13 +37,16 @@ class TGlobal_Library : public QObject {
     // host starts again from "DEFAULT COMPANY").
     void definirEmpresa(double empresa);
 
+    // Opens another connection to the same database as the same login, with the same session
+    // set-up (role, formats, the company current now), for work on a thread of its own (the
+    // traceability queue's sender). The function keeps copies of what it needs, so it may be
+    // called on any thread, and after this object is gone. The connections show the name given
+    // in pg_stat_activity (application_name).
+    using FabricaConexao = std::function<std::unique_ptr<data::Connection>()>;
+    FabricaConexao fabricaDeConexoes(const QString& nomeAplicacao) const;
+
   private:
     void configurarSessao(data::Connection& connection);
-    // Answers the server's challenge with the role password; true when the session is now
-    // KORVA_USER.
-    bool entrarNoPapel(data::Connection& connection);
-
-    static constexpr int kIteracoesMaximas = 1000000;
 
     std::optional<QString> defaultCompany_;
     std::optional<double> empresaDefinida_;  // by SetEmpresa, after connecting
@@ -50,5 +55,9 @@ class TGlobal_Library : public QObject {
 
 // Makes the company current for the database session (the host's SetEmpresa).
 void definirEmpresa(data::Connection& connection, double empresa);
+
+// The role KORVA_USER, identified by its password: answers the server's challenge; true when the
+// session is now KORVA_USER.
+bool entrarNoPapel(data::Connection& connection, const QString& rolePassword);
 
 }  // namespace korva::session

@@ -30,6 +30,7 @@ QString ClienteHttpClassico::executa(RequisicaoHttp requisicao) {
     requisicao.tempoConexaoMs = prazos_.conexaoMs;
     requisicao.tempoLeituraMs = prazos_.leituraMs;
     requisicao.tempoTotalMs = prazos_.totalMs;
+    requisicao.interromper = interromper_;
     const RespostaHttp resposta = executaHttp(requisicao);
     if (resposta.status < 200 || resposta.status > 299)
         throw ErroStatusHttp(resposta);

@@ -48,6 +48,9 @@ class ClienteHttpClassico {
     const PrazosHttp& prazos() const { return prazos_; }
     void setPrazos(const PrazosHttp& prazos) { prazos_ = prazos; }
 
+    // A flag another thread sets to cut the request under way short (EnvioInterrompido).
+    void setInterromper(const std::atomic<bool>* interromper) { interromper_ = interromper; }
+
     void limpaCabecalhos() { cabecalhos_.clear(); }
     void adicionaCabecalho(const QByteArray& nome, const QByteArray& valor) {
         cabecalhos_.append({nome, valor});
@@ -66,6 +69,7 @@ class ClienteHttpClassico {
     CabecalhosHttp cabecalhos_;
     MetodoHttp metodo_ = MetodoHttp::Get;
     PrazosHttp prazos_ = kPrazos;
+    const std::atomic<bool>* interromper_ = nullptr;
 };
 
 class ClienteRest {

@@ -26,6 +26,13 @@ namespace korva::traceability {
 class TFMXRecursosAPI;
 class TabelaMapaJSON;
 struct ContextoLog;
+struct EnvioFila;
+
+// One attempt of a queued send: delivered, or why not.
+struct ResultadoEnvioFila {
+    bool entregue = false;
+    QString erro;
+};
 
 class TFMXEcoTrace {
   public:
@@ -64,6 +71,12 @@ class TFMXEcoTrace {
         rest_.setPrazos(graduacao);
     }
 
+    // A flag another thread sets to cut a send under way short (a sender stopping).
+    void setInterromper(const std::atomic<bool>* interromper) {
+        interromper_ = interromper;
+        http_.setInterromper(interromper);
+    }
+
     // The resource directory of the current binding (null before any binding).
     TFMXRecursosAPI* recursos() const { return recursos_.get(); }
 
@@ -86,6 +99,13 @@ class TFMXEcoTrace {
     bool EscalaAbateEcotraceMETODO(data::DataSet* escala, data::DataSet* notasFiscais);
     bool ConsultaSequencialMETODO_IA(const QDate& dataAbate, const QString& sequencia, int lado,
                                      QString& resposta);
+
+    // ---- a queued send (FilaIntegracao.h): one attempt, with a new token, its log row as the
+    //      operation's own attempts write it, and the queue row's outcome in the same statement
+    //      (delivered; or owed again in esperaMs). Set the company and a connection binding
+    //      first. A database failure raises; so does a send cut short by the interrupt flag,
+    //      and then nothing is written.
+    ResultadoEnvioFila EnviaPendenteMETODO(const EnvioFila& envio, qint64 esperaMs);
 
   private:
     using Token = std::function<QString()>;
@@ -125,6 +145,7 @@ class TFMXEcoTrace {
     QString endereco_;
     ClienteHttpClassico http_;
     ClienteRest rest_;
+    const std::atomic<bool>* interromper_ = nullptr;
 };
 
 }  // namespace korva::traceability

@@ -188,6 +188,8 @@ RespostaHttp executaHttp(const RequisicaoHttp& requisicao) {
             throw ErroTransporte(QString::fromUtf8(curl_multi_strerror(mc)));
         if (ativos == 0)
             break;
+        if (requisicao.interromper && requisicao.interromper->load())
+            throw EnvioInterrompido();
         if (const QString esgotado = tempoEsgotado(t); !esgotado.isEmpty())
             throw ErroTransporte(esgotado);
         const CURLMcode mp = curl_multi_poll(multi.get(), nullptr, 0, esperaMs, nullptr);

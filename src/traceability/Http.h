@@ -12,6 +12,8 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
+
 namespace korva::traceability {
 
 enum class MetodoHttp { Get, Post };
@@ -29,6 +31,8 @@ struct RequisicaoHttp {
     // byte of the answer; 0: no limit. A server that keeps the read time-out from firing by
     // sending a byte now and then is cut here.
     int tempoTotalMs = 0;
+    // Set by another thread to give up at once (a sender stopping); null: never.
+    const std::atomic<bool>* interromper = nullptr;
 };
 
 struct RespostaHttp {
@@ -44,6 +48,12 @@ struct RespostaHttp {
 class ErroTransporte : public ErroEcoTrace {
   public:
     using ErroEcoTrace::ErroEcoTrace;
+};
+
+// The exchange was given up because the caller asked (RequisicaoHttp::interromper).
+class EnvioInterrompido : public ErroTransporte {
+  public:
+    EnvioInterrompido() : ErroTransporte(QStringLiteral("Envio interrompido.")) {}
 };
 
 // Answers every status; raises ErroTransporte when there was no complete answer.

@@ -48,4 +48,19 @@ QString textoDataHoraLog(const QDateTime& momento);
 void GravaLogEcotrace(VinculoBanco& vinculo, const ContextoLog& contexto, const QString& envio,
                       const QString& resposta) noexcept;
 
+// What an attempt of a queued send (FilaIntegracao.h) did to its queue row.
+struct BaixaFila {
+    qint64 id = 0;
+    bool entregue = false;  // the service answered: nothing more is owed
+    QString erro;           // otherwise, why not
+    qint64 esperaMs = 0;    // and how long until the send is tried again
+};
+
+// The attempt's log row, exactly as GravaLogEcotrace writes it, and the queue row's outcome, in
+// one statement: a send is never marked delivered without its row, nor its row written without
+// the mark. A log row that cannot be written is lost as ever (the queue row is then updated on
+// its own); a queue row that cannot be updated raises.
+void GravaLogEcotraceComBaixa(VinculoBanco& vinculo, const ContextoLog& contexto, const QString& envio,
+                              const QString& resposta, const BaixaFila& baixa);
+
 }  // namespace korva::traceability

@@ -5,7 +5,7 @@
 # Categories are those of the module's type map: int8ish numeric(1..2,0),
 # int16 numeric(3..4,0) or smallint, int32 numeric(5..8,0) or integer, bigint bigint or
 # numeric(>=9,0), float numeric with scale > 0 or double precision, datetime timestamp(0),
-# string varchar(n), memo text.
+# string varchar(n), memo text, timestamptz a moment (the module's own queue).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -29,6 +29,7 @@ SELECT table_schema, table_name, column_name,
          WHEN data_type = 'bigint' THEN 'bigint'
          WHEN data_type = 'double precision' THEN 'float'
          WHEN data_type = 'timestamp without time zone' AND datetime_precision = 0 THEN 'datetime'
+         WHEN data_type = 'timestamp with time zone' THEN 'timestamptz'
          WHEN data_type = 'character varying' AND character_maximum_length IS NOT NULL THEN 'string'
          WHEN data_type = 'text' THEN 'memo'
          ELSE data_type || coalesce('(' || datetime_precision || ')', '')

@@ -377,13 +377,23 @@ TEST_F(Segredos, NoPasswordReachesALogAnOutputOrAFile) {
     ASSERT_TRUE(http(portaEcotrace_, "POST", "/_sim/roteiro", QJsonDocument(roteiroEnvio).toJson()));
     ASSERT_NO_FATAL_FAILURE(ler("@0112A\n"));
     ASSERT_TRUE(impressa(codigo("0112", 'A'))) << stderrHost().toStdString();
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log WHERE id_integracao_log > %1 "
-                              "AND situacao <> 'Executada'")
-                   .arg(logAntes_))
-            .toInt(),
-        3)
-        << "as falhas do envio não foram registradas";
+    // The queue's sender tries again after each failure, a pause apart, until it is delivered.
+    const auto falhas = [&] {
+        return scalar(QStringLiteral(
+                          "SELECT count(*) FROM korva_mat.integracao_log WHERE id_integracao_log > %1 "
+                          "AND situacao <> 'Executada'")
+                          .arg(logAntes_))
+            .toInt();
+    };
+    EXPECT_TRUE(esperar([&] { return falhas() >= 3; }, 30000)) << "as falhas do envio não foram registradas";
+    EXPECT_EQ(falhas(), 3);
+    EXPECT_TRUE(esperar(
+        [&] {
+            return scalar("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL")
+                       .toInt() == 0;
+        },
+        30000))
+        << "o envio não foi entregue depois das falhas";
 
     loginRecusado();
 

@@ -118,6 +118,7 @@ class GravacaoTest : public EstacaoTest {
                    "SELECT md5(string_agg(r::text, '|' ORDER BY id_registro_abate)) || "
                    "(SELECT count(*) FROM korva_pec.registro_abate_ocorrencia) || '/' || "
                    "(SELECT count(*) FROM korva_pec.historico_anomalia) || '/' || "
+                   "(SELECT count(*) FROM korva_mat.integracao_fila) || '/' || "
                    "(SELECT md5(string_agg(c::text, '|' ORDER BY id_carcaca_pesagem)) FROM "
                    "korva_pec.carcaca_pesagem c) FROM korva_pec.registro_abate r")
             .toString();

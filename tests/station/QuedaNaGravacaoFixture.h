@@ -2,9 +2,9 @@
 // The database session ends in the middle of a recording, at chosen points: as the record is
 // posted (the rules have run and claimed what they claim), right after the record's update
 // (before the notes and the chamber check), inside the reason dialog, and just before the
-// commit. The run is a half of the general list stored among Hilton halves: confirmed, it
-// disqualifies them and itself, so a whole run writes the record, the anomaly rows of three
-// halves and the weighing. Whatever the point, nothing of it is left, the operator is told, and
+// commit (the traceability sends written to the queue). The run is a half of the general list stored among
+// Hilton halves: confirmed, it disqualifies them and itself, so a whole run writes the record, the anomaly
+// rows of three halves and the weighing. Whatever the point, nothing of it is left, the operator is told, and
 // the next try records it on a new session by itself.
 #include "GravacaoFixture.h"
 
@@ -77,12 +77,12 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
             }
         };
         // The points: the record's post (its dataset's event), the record's update sent (the
-        // event after it), and the last step before the commit (the chamber destination check).
+        // event after it), and the last step before the commit (the sends written to the queue).
         data::ClientDataSet& r = t.dados().cds_Registro;
         GanchosGravacao& ganchos = t.contexto().ganchos;
         const auto beforePost = r.beforePost;
         const auto afterApply = r.afterApplyUpdates;
-        const auto destinoCamara = ganchos.ValidaDestinoCamara;
+        const auto enfileira = ganchos.EnfileiraEcotrace;
         if (cair && ponto == Ponto::AoPostar)
             r.beforePost = [&](data::ClientDataSet& ds) {
                 derrubar();
@@ -96,8 +96,14 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
                     afterApply(ds);
             };
         if (cair && ponto == Ponto::AntesDoCommit)
-            ganchos.ValidaDestinoCamara = [&] {
-                destinoCamara();
+            ganchos.EnfileiraEcotrace = [&] {
+                enfileira();
+                // The run has its send written (seen from inside it); the break must take it away.
+                EXPECT_EQ(sessao_->DBXConnection
+                              .execute(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila"))
+                              .rows[0][0]
+                              .toInt(),
+                          1);
                 derrubar();
             };
         ler(t, codigo("0112", 0, "A"));
@@ -108,7 +114,7 @@ class QuedaNaGravacaoTest : public GravacaoTest, public ::testing::WithParamInte
         QTest::keyClick(foco(), Qt::Key_F9);
         r.beforePost = beforePost;
         r.afterApplyUpdates = afterApply;
-        ganchos.ValidaDestinoCamara = destinoCamara;
+        ganchos.EnfileiraEcotrace = enfileira;
     }
 
     QString anomaliasAcabam() {

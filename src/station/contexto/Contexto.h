@@ -89,7 +89,10 @@ struct GanchosGravacao {
     std::function<bool(const PerguntaDestino&)> PerguntaDestinoCamara = [](const PerguntaDestino&) {
         return false;
     };
-    // After the commit: the classification and the rescue weight to the traceability service.
+    // Inside the run, last before the commit: the sends the recording owes the traceability
+    // service (the classification, the rescue weight) written to the queue, in the transaction.
+    std::function<void()> EnfileiraEcotrace = [] {};
+    // After the commit: the queue's sender told there is something to send.
     std::function<void()> EnviaEcotrace = [] {};
     // After a record is loaded, with the automatic grading API (mode 2): its grade chooses the
     // quality.

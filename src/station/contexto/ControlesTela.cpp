@@ -87,6 +87,10 @@ void barraFerramentas(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     c.bEstorno = janela.adicionarBotao(QStringLiteral("bEstorno"), QStringLiteral("&Estornar"),
                                        QStringLiteral("Estornar a última classificação realizada!"));
     c.B_CarregarGRF = janela.adicionarBotao(QStringLiteral("B_CarregarGRF"), QStringLiteral("Carregar GRF"));
+    c.lblRastreabilidade = nomeado(new QLabel(&janela), "lblRastreabilidade");
+    c.lblRastreabilidade->setStyleSheet(
+        QStringLiteral("QLabel { color: #8a4b00; font-weight: bold; padding: 0 8px; }"));
+    janela.ToolBar1()->addWidget(c.lblRastreabilidade);
     // The operator works from the keyboard: tool buttons never take the focus away from the badge.
     for (QToolButton* b : {c.B_Grava, c.B_Porta, c.B_UltimaEtiqueta, c.B_EtiquetaBranco, c.B_SegundaVia,
                            c.bEstorno, c.B_CarregarGRF, janela.B_Sair})

@@ -34,6 +34,8 @@ struct ControlesTela {
     QToolButton* B_SegundaVia = nullptr;      // "Segunda &Via"
     QToolButton* bEstorno = nullptr;          // "Estornar"
     QToolButton* B_CarregarGRF = nullptr;     // "Carregar GRF"
+    // "Rastreabilidade: N envios pendentes" while sends have been owed for long; empty otherwise
+    QLabel* lblRastreabilidade = nullptr;
 
     // ---- centre: badge, reading mode, pick fields
     QLabel* lblCracha = nullptr;  // "<F3> Crachá Identificador"

@@ -34,6 +34,15 @@ Esperas Esperas::de(const session::ConfiguracaoLocal& configuracao) {
     e.etiquetaBrancoMs = ms(configuracao, u"esperas", u"etiqueta_branco_ms", e.etiquetaBrancoMs);
     e.rastreabilidade = prazos(configuracao, QString(), e.rastreabilidade);
     e.graduacao = prazos(configuracao, QStringLiteral("graduacao_"), e.graduacao);
+    const auto rastreabilidade = [&](QStringView chave, int padrao) {
+        return ms(configuracao, u"rastreabilidade", chave, padrao);
+    };
+    e.filaPrimeiraPausaMs = rastreabilidade(u"fila_primeira_pausa_ms", e.filaPrimeiraPausaMs);
+    e.filaMaiorPausaMs = rastreabilidade(u"fila_maior_pausa_ms", e.filaMaiorPausaMs);
+    e.filaIntervaloMs = rastreabilidade(u"fila_intervalo_ms", e.filaIntervaloMs);
+    e.filaAvisoMs = rastreabilidade(u"fila_aviso_ms", e.filaAvisoMs);
+    e.graduacaoFalhas = rastreabilidade(u"graduacao_falhas", e.graduacaoFalhas);
+    e.graduacaoPausaMs = rastreabilidade(u"graduacao_pausa_ms", e.graduacaoPausaMs);
     return e;
 }
 

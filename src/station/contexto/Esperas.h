@@ -9,6 +9,15 @@
 //                      graduacao_conexao_ms, graduacao_leitura_ms,
 //                      graduacao_total_ms                                  the grading API
 //                                                                          (3000, 5000, 5000)
+//                      fila_primeira_pausa_ms, fila_maior_pausa_ms         the queue's sender's pause
+//                                                                          after failures (1000, 300000)
+//                      fila_intervalo_ms                                   its longest sleep (5000)
+//                      fila_aviso_ms                                       a send owed this long shows
+//                                                                          on the tool bar (180000)
+//                      graduacao_falhas, graduacao_pausa_ms                readings in a row without
+//                                                                          the grading API's answer
+//                                                                          before it is left alone, and
+//                                                                          for how long (2, 60000)
 //
 // A value is a whole number of milliseconds above 0; anything else, or no value, is the default.
 // A plant has no reason to change them: they are settings so that a line simulated at speed (the
@@ -32,6 +41,12 @@ struct Esperas {
     int etiquetaBrancoMs = kEsperaEtiquetaBrancoPadraoMs;
     traceability::PrazosHttp rastreabilidade = traceability::ClienteHttpClassico::kPrazos;
     traceability::PrazosHttp graduacao = traceability::ClienteRest::kPrazos;
+    int filaPrimeiraPausaMs = 1000;
+    int filaMaiorPausaMs = 5 * 60 * 1000;
+    int filaIntervaloMs = 5000;
+    int filaAvisoMs = 3 * 60 * 1000;
+    int graduacaoFalhas = 2;
+    int graduacaoPausaMs = 60 * 1000;
     bool operator==(const Esperas&) const = default;
 
     // The values of the settings given.

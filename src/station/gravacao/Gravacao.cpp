@@ -272,6 +272,11 @@ bool Gravacao::aplicarRegistro() {
             return false;
     }
     ctx_.ganchos.ValidaDestinoCamara();
+    // What the run owes the traceability service is written with it, from the record as it
+    // will be committed: whatever the destination check changed goes first.
+    if (r.changeCount() > 0 && !enviarRegistro())
+        return false;
+    ctx_.ganchos.EnfileiraEcotrace();
     return true;
 }
 
@@ -307,20 +312,11 @@ void Gravacao::concluir(Desfecho desfecho) {
         ctx_.ganchos.AtualizaPaineis();
     }
 
-    QString falhaEnvio;
-    std::exception_ptr conexaoPerdida;
     if (gravada) {
         // The last carcass this station recorded: what "Última Etiqueta" prints again.
         e.ultimaEtiqueta = {e.vCracha, e.vBanda};
-        // The classification is committed: a send that fails (a registry mistake, a database
-        // error in its own reads) is told, and the labels and the next badge still come.
-        try {
-            ctx_.ganchos.EnviaEcotrace();
-        } catch (const data::ConnectionError&) {
-            conexaoPerdida = std::current_exception();
-        } catch (const std::exception& erro) {
-            falhaEnvio = QString::fromUtf8(erro.what());
-        }
+        // Its sends are in the queue with it; the sender goes now, on its own thread.
+        ctx_.ganchos.EnviaEcotrace();
         ctx_.dados.CDS_Camara.close();
         if (!c.DBEditEnderecamento->text().isEmpty())
             reabrirCamaraAtual(ctx_);
@@ -329,10 +325,6 @@ void Gravacao::concluir(Desfecho desfecho) {
             imprimirEtiquetas();
     }
     prepararProximaLeitura();
-    if (conexaoPerdida)
-        std::rethrow_exception(conexaoPerdida);
-    if (!falhaEnvio.isEmpty())
-        ctx_.MostraMensagem(falhaEnvio, 12);
 }
 
 void Gravacao::imprimirEtiquetas() {

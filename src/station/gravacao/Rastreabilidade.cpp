@@ -5,17 +5,24 @@
 #include "forms/DBLookupComboBox.h"
 #include "station/contexto/Contexto.h"
 #include "station/dados/DadosEstacao.h"
+#include "traceability/DataSetJson.h"
 #include "traceability/Erros.h"
 #include "traceability/FMXAutenticacao.h"
 #include "traceability/FMXEcoTrace.h"
+#include "traceability/FilaIntegracao.h"
 #include "traceability/JsonValor.h"
+#include "traceability/MapaJson.h"
+#include "traceability/TrabalhadorFila.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace korva::station {
 
 namespace {
 
+using traceability::EnvioFila;
 using traceability::ErroEcoTrace;
 using traceability::JsonValor;
 using traceability::TFMXEcoTrace;
@@ -122,6 +129,13 @@ QString falhaIntegracao(int idApi, const QString& nomeApi) {
            QString::number(idApi) + QStringLiteral(" - ") + nomeApi;
 }
 
+QString textoGraduacaoSuspensa(int segundos) {
+    return QStringLiteral(
+               "Atenção! A Api de Classificação Automatizada não responde. Será usada a qualidade "
+               "padrão nos próximos %1 segundos.")
+        .arg(segundos);
+}
+
 QString texto(data::Query& q, const char* campo) {
     return q.isEmpty() ? QString() : q.fieldByName(QLatin1String(campo)).asString();
 }
@@ -129,19 +143,128 @@ QString texto(data::Query& q, const char* campo) {
 }  // namespace
 
 Rastreabilidade::Rastreabilidade(ContextoEstacao& ctx) : ctx_(ctx) {
-    ctx_.ganchos.EnviaEcotrace = [this] { enviaAposGravar(); };
+    ctx_.ganchos.EnfileiraEcotrace = [this] { enfileirarNaGravacao(); };
+    ctx_.ganchos.EnviaEcotrace = [this] {
+        if (remetente_)
+            remetente_->acordar();
+    };
     ctx_.ganchos.ConsultaQualidadeAutomatica = [this] { consultaQualidadeDoRegistro(); };
 }
 
-void Rastreabilidade::enviaAposGravar() {
+Rastreabilidade::~Rastreabilidade() {
+    pararRemetente();
+}
+
+bool Rastreabilidade::registrado() const {
     // The registration is read once per show of the screen.
-    data::Query& testaMetodo = ctx_.dados.Q_TestaMetodo;
-    if (!testaMetodo.isActive() || testaMetodo.isEmpty())
+    const data::Query& testaMetodo = ctx_.dados.Q_TestaMetodo;
+    return testaMetodo.isActive() && !testaMetodo.isEmpty();
+}
+
+void Rastreabilidade::iniciarRemetente() {
+    if (remetente_ || !fabrica_ || !registrado())
+        return;
+    const Esperas& e = ctx_.esperas;
+    traceability::TrabalhadorFila::Configuracao configuracao;
+    configuracao.remetente.prazos = e.rastreabilidade;
+    configuracao.remetente.primeiraPausaMs = e.filaPrimeiraPausaMs;
+    configuracao.remetente.maiorPausaMs = e.filaMaiorPausaMs;
+    configuracao.intervaloMs = e.filaIntervaloMs;
+    configuracao.atrasoMs = e.filaAvisoMs;
+    // What the sender reports is shown on the screen's thread.
+    QPointer<QLabel> lampada = ctx_.c.lblRastreabilidade;
+    remetente_ = std::make_unique<traceability::TrabalhadorFila>(
+        fabrica_(), configuracao, [lampada](const traceability::SituacaoFila& situacao) {
+            const QString texto =
+                situacao.atrasados > 0
+                    ? QStringLiteral("Rastreabilidade: %1 envios pendentes").arg(situacao.pendentes)
+                    : QString();
+            const QString dica = situacao.ultimoErro;
+            if (lampada)
+                QMetaObject::invokeMethod(
+                    lampada.data(),
+                    [lampada, texto, dica] {
+                        if (!lampada)
+                            return;
+                        lampada->setText(texto);
+                        lampada->setToolTip(texto.isEmpty() ? QString() : dica);
+                    },
+                    Qt::QueuedConnection);
+        });
+}
+
+void Rastreabilidade::pararRemetente() {
+    remetente_.reset();
+}
+
+void Rastreabilidade::enfileirarNaGravacao() {
+    if (!registrado())
         return;
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     EnviaClassificacaoEcotrace(ctx_.estado.vBanda);
     EnviaPesoResgateEcotrace(r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat(),
                              r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
+}
+
+void Rastreabilidade::EnviaClassificacaoEcotrace(const QString& banda) {
+    data::ClientDataSet& r = ctx_.dados.cds_Registro;
+    data::Query Q_EnviaClassificacaoAbate(ctx_.conexao);
+    Q_EnviaClassificacaoAbate.setSql(QString::fromLatin1(kSqlEnviaClassificacaoAbate));
+    const QVariant idLote = r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value();
+    const QVariant idRegistro = r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value();
+    Q_EnviaClassificacaoAbate.param(QStringLiteral("id_lote_abate_1")).setValue(idLote);
+    Q_EnviaClassificacaoAbate.param(QStringLiteral("id_lote_abate_2")).setValue(idLote);
+    Q_EnviaClassificacaoAbate.param(QStringLiteral("ID_REGISTRO_ABATE")).setValue(idRegistro);
+    Q_EnviaClassificacaoAbate.param(QStringLiteral("dif"))
+        .setInteger(flagDif(ctx_.estado.FVerificaTerminalDIF));
+
+    auto enfileira = [&](int lado) {
+        Q_EnviaClassificacaoAbate.close();
+        Q_EnviaClassificacaoAbate.param(QStringLiteral("banda")).setInteger(lado);
+        Q_EnviaClassificacaoAbate.open();
+        EnvioFila envio;
+        envio.operacao = QLatin1String(traceability::kOperacaoClassificacao);
+        envio.codigoEmpresa = ctx_.empresa();
+        envio.idRegistroAbate = idRegistro.toLongLong();
+        envio.identificador = QStringLiteral("Lote %1 - Sequêncial %2 - Banda %3")
+                                  .arg(texto(Q_EnviaClassificacaoAbate, "nr_lote_abate"),
+                                       texto(Q_EnviaClassificacaoAbate, "nr_sequencial"),
+                                       texto(Q_EnviaClassificacaoAbate, "nr_banda"));
+        // Each row the query gives is a body of its own (a side whose band A is not classified
+        // gives none and owes nothing).
+        while (!Q_EnviaClassificacaoAbate.eof()) {
+            envio.corpo = traceability::DataSetParaJSONObjeto(
+                &Q_EnviaClassificacaoAbate, traceability::mapasJSON().MAPA_CLASSIFICACAO_ABATE);
+            traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho);
+            Q_EnviaClassificacaoAbate.next();
+        }
+    };
+    // Band B goes with side 1 first, as the whole carcass does.
+    enfileira(1);
+    if (banda == QLatin1String("B") || banda == QLatin1String("AB"))
+        enfileira(2);
+}
+
+void Rastreabilidade::EnviaPesoResgateEcotrace(double idRegistroAbate, double idLoteAbate) {
+    if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 2 || !ctx_.estado.FVerificaTerminalDIF)
+        return;
+    data::Query Q_EnviaPesoResgate(ctx_.conexao);
+    Q_EnviaPesoResgate.setSql(QString::fromLatin1(kSqlEnviaPesoResgate));
+    Q_EnviaPesoResgate.param(QStringLiteral("ID_REGISTRO_ABATE")).setFloat(idRegistroAbate);
+    Q_EnviaPesoResgate.param(QStringLiteral("id_lote_abate")).setFloat(idLoteAbate);
+    Q_EnviaPesoResgate.open();
+    EnvioFila envio;
+    envio.operacao = QLatin1String(traceability::kOperacaoPesoResgate);
+    envio.codigoEmpresa = ctx_.empresa();
+    envio.idRegistroAbate = qint64(idRegistroAbate);
+    envio.identificador =
+        QStringLiteral("Lote %1 - Banda 1 e 2 - Sequência %2")
+            .arg(texto(Q_EnviaPesoResgate, "NUMERO_LOTE"), texto(Q_EnviaPesoResgate, "SEQUENCIA"));
+    // Only the current row goes: side 1's weight, though the identifier names both sides. A body
+    // that cannot be made is logged by the sender as the operation logs it.
+    envio.corpo =
+        traceability::DataSetParaJSONObjeto(&Q_EnviaPesoResgate, traceability::mapasJSON().MAPA_PESO_RESGATE);
+    traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho);
 }
 
 std::unique_ptr<TFMXEcoTrace> Rastreabilidade::novoCliente(int idApi) {
@@ -157,52 +280,6 @@ std::unique_ptr<TFMXEcoTrace> Rastreabilidade::novoCliente(int idApi) {
     cliente->setSQLConexao(&ctx_.conexao);
     cliente->setPrazos(ctx_.esperas.rastreabilidade, ctx_.esperas.graduacao);
     return cliente;
-}
-
-void Rastreabilidade::EnviaClassificacaoEcotrace(const QString& banda) {
-    const std::unique_ptr<TFMXEcoTrace> cliente = novoCliente(0);
-    data::ClientDataSet& r = ctx_.dados.cds_Registro;
-    data::Query Q_EnviaClassificacaoAbate(ctx_.conexao);
-    Q_EnviaClassificacaoAbate.setSql(QString::fromLatin1(kSqlEnviaClassificacaoAbate));
-    const QVariant idLote = r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).value();
-    Q_EnviaClassificacaoAbate.param(QStringLiteral("id_lote_abate_1")).setValue(idLote);
-    Q_EnviaClassificacaoAbate.param(QStringLiteral("id_lote_abate_2")).setValue(idLote);
-    Q_EnviaClassificacaoAbate.param(QStringLiteral("ID_REGISTRO_ABATE"))
-        .setValue(r.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).value());
-    Q_EnviaClassificacaoAbate.param(QStringLiteral("dif"))
-        .setInteger(flagDif(ctx_.estado.FVerificaTerminalDIF));
-
-    auto envia = [&](int lado) {
-        Q_EnviaClassificacaoAbate.close();
-        Q_EnviaClassificacaoAbate.param(QStringLiteral("banda")).setInteger(lado);
-        Q_EnviaClassificacaoAbate.open();
-        cliente->setIdentificador(QStringLiteral("Lote %1 - Sequêncial %2 - Banda %3")
-                                      .arg(texto(Q_EnviaClassificacaoAbate, "nr_lote_abate"),
-                                           texto(Q_EnviaClassificacaoAbate, "nr_sequencial"),
-                                           texto(Q_EnviaClassificacaoAbate, "nr_banda")));
-        // Whether the service took it is in the log; the recording stands either way.
-        cliente->EnviaClassificaoAbateEcotraceMETODO(&Q_EnviaClassificacaoAbate);
-    };
-    // Band B goes with side 1 first, as the whole carcass does.
-    envia(1);
-    if (banda == QLatin1String("B") || banda == QLatin1String("AB"))
-        envia(2);
-}
-
-void Rastreabilidade::EnviaPesoResgateEcotrace(double idRegistroAbate, double idLoteAbate) {
-    if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 2 || !ctx_.estado.FVerificaTerminalDIF)
-        return;
-    const std::unique_ptr<TFMXEcoTrace> cliente = novoCliente(0);
-    data::Query Q_EnviaPesoResgate(ctx_.conexao);
-    Q_EnviaPesoResgate.setSql(QString::fromLatin1(kSqlEnviaPesoResgate));
-    Q_EnviaPesoResgate.param(QStringLiteral("ID_REGISTRO_ABATE")).setFloat(idRegistroAbate);
-    Q_EnviaPesoResgate.param(QStringLiteral("id_lote_abate")).setFloat(idLoteAbate);
-    Q_EnviaPesoResgate.open();
-    cliente->setIdentificador(
-        QStringLiteral("Lote %1 - Banda 1 e 2 - Sequência %2")
-            .arg(texto(Q_EnviaPesoResgate, "NUMERO_LOTE"), texto(Q_EnviaPesoResgate, "SEQUENCIA")));
-    // Only the current row goes: side 1's weight, though the identifier names both sides.
-    cliente->AtualizaPesoResgateEcotraceMETODO(&Q_EnviaPesoResgate);
 }
 
 void Rastreabilidade::consultaQualidadeDoRegistro() {
@@ -221,17 +298,21 @@ void Rastreabilidade::ConsultaQualidadeAutomatica(const QString& sequencia, int 
     }
     try {
         QString resposta;
-        {
+        if (graduacaoSuspensa()) {
+            // Not asked while it is left alone: no answer, as when it fails.
+        } else {
             const std::unique_ptr<TFMXEcoTrace> cliente = novoCliente(idApi);
             cliente->setIdentificador(
                 QStringLiteral("Data Abate %1 - Sequêncial %2 - Banda %3")
                     .arg(dataAbate.toString(QStringLiteral("dd/MM/yyyy")), sequencia, QString::number(lado)));
+            bool respondeu = false;
             try {
-                cliente->ConsultaSequencialMETODO_IA(dataAbate, sequencia, lado, resposta);
+                respondeu = cliente->ConsultaSequencialMETODO_IA(dataAbate, sequencia, lado, resposta);
             } catch (const std::exception&) {
                 // A missing resource or anything else the query raises counts as no answer.
                 resposta.clear();
             }
+            contarGraduacao(respondeu);
         }
         if (resposta.isEmpty())
             qualidadePadrao();
@@ -242,6 +323,29 @@ void Rastreabilidade::ConsultaQualidadeAutomatica(const QString& sequencia, int 
         ctx_.c.DBLookupComboBox3->setKeyValue(0);
         ctx_.dados.cds_Qualidade.close();
         throw data::Abort();
+    }
+}
+
+bool Rastreabilidade::graduacaoSuspensa() const {
+    return falhasGraduacao_ >= ctx_.esperas.graduacaoFalhas &&
+           std::chrono::steady_clock::now() < graduacaoSuspensaAte_;
+}
+
+void Rastreabilidade::contarGraduacao(bool respondeu) {
+    if (respondeu) {
+        falhasGraduacao_ = 0;
+        graduacaoAvisada_ = false;
+        return;
+    }
+    if (++falhasGraduacao_ < ctx_.esperas.graduacaoFalhas)
+        return;
+    // Left alone for a while; the first reading after it asks again, and one more failure
+    // leaves it alone again at once.
+    graduacaoSuspensaAte_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(ctx_.esperas.graduacaoPausaMs);
+    if (!graduacaoAvisada_) {
+        graduacaoAvisada_ = true;
+        ctx_.aviso(textoGraduacaoSuspensa((ctx_.esperas.graduacaoPausaMs + 999) / 1000));
     }
 }
 

@@ -3,20 +3,31 @@
 // sides) once a recording is committed, the rescue weight on a DIF terminal in mode 2, and the
 // quality asked of the automatic grading API when a record is loaded.
 //
-// Each call builds its own client and credential record and frees them when it ends; nothing is
-// kept between calls. The sends stand on what is already committed: their failures to reach the
-// service are only logged by the client, while a resource missing from the registry or a
-// database error reaches the station's default error box. The grading query shows its own
-// failures and cancels the reading or recording that asked for it.
+// The sends do not wait for the service: the recording writes them to the queue in its own
+// transaction (korva_mat.integracao_fila), and the queue's sender, on a thread and connection of
+// its own, takes them from there (traceability/TrabalhadorFila.h). While sends have been owed for
+// long the tool bar says so ("Rastreabilidade: N envios pendentes"); nothing stops the line.
+//
+// The grading query is asked while reading, since the reading needs its answer: each builds its
+// own client and frees it when it ends. It shows its own failures and cancels the reading or
+// recording that asked; an API that does not answer several readings in a row is left alone for
+// a while (the default quality at once, the operator told once), then asked again.
 
 #include <QDate>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
+namespace korva::data {
+class Connection;
+}
 namespace korva::traceability {
 class TFMXEcoTrace;
-}
+class TrabalhadorFila;
+struct SituacaoFila;
+}  // namespace korva::traceability
 
 namespace korva::station {
 
@@ -27,7 +38,19 @@ class Rastreabilidade {
     // Sets the recording's hooks: the sends after the commit and the grading query after a load.
     explicit Rastreabilidade(ContextoEstacao& ctx);
 
-    // Side 1, and side 2 as well when the band is "B" or "AB".
+    ~Rastreabilidade();
+
+    // How the queue's sender opens its connection: asked when the sender starts.
+    using FabricaConexao = std::function<std::unique_ptr<data::Connection>()>;
+    void setFabricaConexao(std::function<FabricaConexao()> fabrica) { fabrica_ = std::move(fabrica); }
+    // Started when the screen is shown with the service registered; stopped when it closes (a
+    // send under way stays owed).
+    void iniciarRemetente();
+    void pararRemetente();
+    traceability::TrabalhadorFila* remetente() const { return remetente_.get(); }
+
+    // Written to the queue in the recording's transaction: side 1, and side 2 as well when the
+    // band is "B" or "AB".
     void EnviaClassificacaoEcotrace(const QString& banda);
     // Only in classification mode 2 on a DIF terminal.
     void EnviaPesoResgateEcotrace(double idRegistroAbate, double idLoteAbate);
@@ -36,8 +59,13 @@ class Rastreabilidade {
     void ConsultaQualidadeAutomatica(const QString& sequencia, int lado, const QDate& dataAbate);
 
   private:
-    // After the commit, when the service is registered.
-    void enviaAposGravar();
+    bool registrado() const;
+    // In the run, when the service is registered.
+    void enfileirarNaGravacao();
+    void mostrarSituacao(const traceability::SituacaoFila& situacao);
+    // Whether the grading API is being left alone after failures; and the count kept.
+    bool graduacaoSuspensa() const;
+    void contarGraduacao(bool respondeu);
     // vSequencia, the side of vBanda and the slaughter date of the screen.
     void consultaQualidadeDoRegistro();
 
@@ -50,6 +78,12 @@ class Rastreabilidade {
     bool escolheQualidade(const QString& coluna, const QVariant& valor);
 
     ContextoEstacao& ctx_;
+    std::function<FabricaConexao()> fabrica_;
+    std::unique_ptr<traceability::TrabalhadorFila> remetente_;
+
+    int falhasGraduacao_ = 0;
+    std::chrono::steady_clock::time_point graduacaoSuspensaAte_;
+    bool graduacaoAvisada_ = false;
 };
 
 }  // namespace korva::station

@@ -66,11 +66,13 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     destinoCamara_ = std::make_unique<DestinoCamara>(ctx);
     estorno_ = std::make_unique<Estorno>(ctx);
     rastreabilidade_ = std::make_unique<Rastreabilidade>(ctx);
+    rastreabilidade_->setFabricaConexao(
+        [this] { return session_.fabricaDeConexoes(QStringLiteral("korva_rastreio")); });
     graficos_ = std::make_unique<Graficos>(ctx);
     etiquetas_ = std::make_unique<Etiquetas>(ctx);
     paineis_ = std::make_unique<Paineis>(ctx, *ocorrencias_);
-    inicio_ = std::make_unique<Inicio>(
-        ctx, Inicio::Partes{*identificacao_, *leitor_, *comandos_, *etiquetas_, *graficos_, *paineis_});
+    inicio_ = std::make_unique<Inicio>(ctx, Inicio::Partes{*identificacao_, *leitor_, *comandos_, *etiquetas_,
+                                                           *graficos_, *paineis_, *rastreabilidade_});
 
     ligarListas();
     ligarEventos();

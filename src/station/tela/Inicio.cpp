@@ -16,6 +16,7 @@
 #include "station/dados/DadosEstacao.h"
 #include "station/etiquetas/Etiquetas.h"
 #include "station/etiquetas/Graficos.h"
+#include "station/gravacao/Rastreabilidade.h"
 #include "station/leitura/Comandos.h"
 #include "station/leitura/Identificacao.h"
 #include "station/leitura/LeitorCracha.h"
@@ -51,7 +52,8 @@ Inicio::Inicio(ContextoEstacao& ctx, const Partes& p)
       comandos_(p.comandos),
       etiquetas_(p.etiquetas),
       graficos_(p.graficos),
-      paineis_(p.paineis) {}
+      paineis_(p.paineis),
+      rastreabilidade_(p.rastreabilidade) {}
 
 QString Inicio::F_EstacaoTrabalho() {
     if (ctx_.estado.estacaoTrabalho.isEmpty())
@@ -136,6 +138,8 @@ void Inicio::reiniciarEstado() {
     e.vAtualizarScroll = false;
     ctx_.dados.Q_TestaMetodo.close();
     ctx_.dados.Q_TestaMetodo.open();
+    // With the service registered, the queue's sender runs while the screen is open.
+    rastreabilidade_.iniciarRemetente();
     comandos_.limparCaptura();
     e.vEndereco = QVariant();
 }
@@ -287,6 +291,7 @@ void Inicio::FormClose() {
     c.TimerLeitorUSB->stop();
     ctx_.mensagens.Timer2().stop();
     ctx_.dados.Q_TestaMetodo.close();
+    rastreabilidade_.pararRemetente();
     ctx_.vImpressaoEtq.reset();
     leitor_.fechar();
     labels::gravarConfiguracaoPorta(leitor_.porta(), QString(), QStringLiteral("PORT.INI"));

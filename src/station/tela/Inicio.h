@@ -16,6 +16,7 @@ class Graficos;
 class Identificacao;
 class LeitorCracha;
 class Paineis;
+class Rastreabilidade;
 
 class Inicio {
   public:
@@ -30,6 +31,7 @@ class Inicio {
         Etiquetas& etiquetas;
         Graficos& graficos;
         Paineis& paineis;
+        Rastreabilidade& rastreabilidade;
     };
 
     Inicio(ContextoEstacao& ctx, const Partes& partes);
@@ -77,6 +79,7 @@ class Inicio {
     Etiquetas& etiquetas_;
     Graficos& graficos_;
     Paineis& paineis_;
+    Rastreabilidade& rastreabilidade_;
 };
 
 }  // namespace korva::station

@@ -1,11 +1,12 @@
 // The traceability service misbehaving while the line runs: badges keep coming while the
 // simulator is down, refuses with each error body the client reads, answers past the time-out,
 // drops the connection mid-answer, answers garbage or drips its answer one byte at a time. For
-// each: every half read is recorded and printed, nothing is shown to the operator, each send is
-// tried at most three times, and the time from the badge and F9 to a screen ready for the next
-// badge stays within what the clients' caps allow (the caps times the attempts, plus a wide
-// margin: the dripped answers alone would take minutes uncut). The caps are short ones set in
-// korva.conf, so that the cases need not sit out a real line's seconds; the clients' own caps
+// each: every half read is recorded and printed, nothing is shown to the operator, the sends wait
+// in the queue (the screen never waits for them: the time from the badge and F9 to a screen ready
+// for the next badge is the station's own work), each attempt leaves its log row, and once the
+// service is well again every send arrives once, in order. The grading query is asked while
+// reading: there the time is bounded by its caps times its attempts. The caps are short ones set
+// in korva.conf, so that the cases need not sit out a real line's seconds; the clients' own caps
 // are timed in tests/traceability/PrazoTest.cpp.
 //
 // The measured times are printed ("[ma-comportada] ...") for docs/traceability.md.
@@ -13,12 +14,14 @@
 #include "GravacaoFixture.h"
 
 #include "Simulador.h"
+#include "forms/DBEdit.h"
 #include "station/dados/DadosEstacao.h"
 #include "traceability/ClientesHttp.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cstdio>
 
@@ -71,9 +74,13 @@ class MaComportadaTest : public GravacaoTest {
   protected:
     void SetUp() override {
         GravacaoTest::SetUp();
+        // The queue's sender pauses briefly after failures; the grading API is never left alone
+        // here (its pause has a test of its own).
         escreverConf(
             QStringLiteral("[rastreabilidade]\nconexao_ms = %1\nleitura_ms = %2\ntotal_ms = %3\n"
-                           "graduacao_conexao_ms = %4\ngraduacao_leitura_ms = %5\ngraduacao_total_ms = %6\n")
+                           "graduacao_conexao_ms = %4\ngraduacao_leitura_ms = %5\ngraduacao_total_ms = %6\n"
+                           "fila_primeira_pausa_ms = 50\nfila_maior_pausa_ms = 400\nfila_intervalo_ms = 200\n"
+                           "graduacao_falhas = 1000\n")
                 .arg(kPrazosClassico.conexaoMs)
                 .arg(kPrazosClassico.leituraMs)
                 .arg(kPrazosClassico.totalMs)
@@ -116,7 +123,9 @@ class MaComportadaTest : public GravacaoTest {
     // Records every half while the path fails as the case says (the whole service down, or the
     // path scripted); the time of each. Nothing may reach the operator, and every half must be
     // recorded and printed all the same.
-    QList<qint64> gravarComFalha(const std::string& caminho, const Falha& caso) {
+    // When given, what must have happened before the service is well again.
+    QList<qint64> gravarComFalha(const std::string& caminho, const Falha& caso,
+                                 const std::function<bool()>& antesDeVoltar = {}) {
         TF_ClassificacaoFinal& t = abrir();
         if (caso.fora)
             sim_.pausar();
@@ -125,6 +134,9 @@ class MaComportadaTest : public GravacaoTest {
         QList<qint64> tempos;
         for (const Metade& m : kMetades)
             tempos << gravarMedindo(t, m);
+        if (antesDeVoltar) {
+            EXPECT_TRUE(esperar(antesDeVoltar, 20000));
+        }
         sim_.retomar();
         sim_.limpaRoteiros();
         EXPECT_EQ(mensagens(), QStringList()) << "a falha do serviço chegou ao operador";
@@ -154,6 +166,32 @@ class MaComportadaTest : public GravacaoTest {
             l.append({linha[0].toString(), linha[1].toInt()});
         return l;
     }
+    // Sends still owed.
+    int devidos() {
+        return scalar("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL").toInt();
+    }
+    // The identifiers of the sends delivered, in the order they were delivered.
+    QStringList entreguesEmOrdem() {
+        QStringList l;
+        for (const auto& linha :
+             connection_
+                 .execute(QStringLiteral("SELECT identificador FROM korva_mat.integracao_fila "
+                                         " WHERE entregue_em IS NOT NULL ORDER BY entregue_em"))
+                 .rows)
+            l << linha[0].toString();
+        return l;
+    }
+    // "situacao / identificador" of each log row of a resource, in order.
+    QStringList situacoesLog(int recurso) {
+        const data::ResultSet r = connection_.execute(
+            QStringLiteral("SELECT situacao || ' / ' || identificador FROM korva_mat.integracao_log "
+                           " WHERE id_integracao_recurso = :R ORDER BY id_integracao_log"),
+            {{QStringLiteral("R"), recurso}});
+        QStringList l;
+        for (const auto& linha : r.rows)
+            l << linha[0].toString();
+        return l;
+    }
     QStringList mensagensLog(int recurso) {
         const data::ResultSet r = connection_.execute(
             QStringLiteral("SELECT mensagem_retorno FROM korva_mat.integracao_log "
@@ -172,29 +210,46 @@ class MaComportadaTest : public GravacaoTest {
 
 class EnvioMaComportadoTest : public MaComportadaTest, public ::testing::WithParamInterface<Falha> {};
 
-TEST_P(EnvioMaComportadoTest, EveryHalfIsRecordedAndPrintedAndEachSendTriesAtMostThreeTimes) {
+TEST_P(EnvioMaComportadoTest, EveryHalfIsRecordedAndPrintedAndEverySendArrivesOnceTheServiceIsWell) {
     const Falha& caso = GetParam();
-    const QList<qint64> tempos = gravarComFalha(kClassificacao, caso);
+    const QString lado111 = QStringLiteral("Lote 5281-1 - Sequêncial 11 - Banda 1");
+    const QString lado112 = QStringLiteral("Lote 5281-1 - Sequêncial 11 - Banda 2");
+    const QString lado121 = QStringLiteral("Lote 5281-1 - Sequêncial 12 - Banda 1");
+    // While the service misbehaves, the sender has tried (a failure leaves the send owed; an
+    // answer that is not JSON is an answer, and delivers it).
+    const QList<qint64> tempos =
+        gravarComFalha(kClassificacao, caso, [&] { return contar("korva_mat.integracao_log") > 0; });
+    const auto durante = tentativasPorEnvio(kRecursoClassificacao);
+    ASSERT_FALSE(durante.isEmpty());
+    EXPECT_EQ(durante.first().first, lado111) << "the oldest send goes first";
 
-    // Each side sent: its own log rows, three at most.
-    const auto envios = tentativasPorEnvio(kRecursoClassificacao);
-    const QList<QPair<QString, int>> esperados = {
-        {QStringLiteral("Lote 5281-1 - Sequêncial 11 - Banda 1"), caso.tentativas},
-        {QStringLiteral("Lote 5281-1 - Sequêncial 11 - Banda 2"), caso.tentativas},
-        {QStringLiteral("Lote 5281-1 - Sequêncial 12 - Banda 1"), caso.tentativas}};
-    EXPECT_EQ(envios, esperados);
-    EXPECT_LE(sim_.requisicoes(kClassificacao).size(), 3u * 3u);
-    for (const QString& m : mensagensLog(kRecursoClassificacao)) {
+    // The service well again: everything owed arrives, each side delivered exactly once.
+    ASSERT_TRUE(esperar([&] { return devidos() == 0; }, 20000)) << devidos() << " envios ainda devidos";
+    EXPECT_EQ(contar("korva_mat.integracao_fila"), 3);
+    // Each half's sides in order (halves may pass each other: one waits its pause after a failure
+    // while another, never tried, is due).
+    QStringList entregues = entreguesEmOrdem();
+    EXPECT_LT(entregues.indexOf(lado111), entregues.indexOf(lado112));
+    entregues.sort();
+    EXPECT_EQ(entregues, QStringList({lado111, lado112, lado121}));
+    // Every attempt has its log row: the failures with the failure's text, then one row of the
+    // answer per side.
+    const QStringList situacoes = situacoesLog(kRecursoClassificacao);
+    EXPECT_EQ(situacoes.filter(QStringLiteral("Executada")).size(), caso.tentativas == 1 ? 0 : 3)
+        << situacoes.join(" | ").toStdString();
+    const QStringList mensagens = mensagensLog(kRecursoClassificacao);
+    for (int i = 0; i < mensagens.size(); ++i) {
+        if (situacoes[i].startsWith(QLatin1String("Executada")))
+            continue;
         if (caso.mensagem)
-            EXPECT_EQ(m, QString::fromUtf8(caso.mensagem));
+            EXPECT_EQ(mensagens[i], QString::fromUtf8(caso.mensagem));
         else
-            EXPECT_FALSE(m.isEmpty() || m.contains(QLatin1String("Socket Error"))) << m.toStdString();
+            EXPECT_FALSE(mensagens[i].isEmpty() || mensagens[i].contains(QLatin1String("Socket Error")))
+                << mensagens[i].toStdString();
     }
-
-    // Busy time per reading: the sides times the attempts times what one attempt may wait.
+    // Nothing of the service is in the screen's time: the station's own work, whatever it does.
     for (int i = 0; i < tempos.size(); ++i) {
-        const qint64 limite = qint64(kMetades[i].lados) * caso.tentativas * caso.capMs + kFolgaMs;
-        EXPECT_LE(tempos[i], limite) << kMetades[i].cracha << kMetades[i].banda;
+        EXPECT_LE(tempos[i], kFolgaMs) << kMetades[i].cracha << kMetades[i].banda;
         std::printf("[ma-comportada] envio %-16s crachá %s%s (%d lado%s): %6lld ms\n", caso.nome,
                     kMetades[i].cracha, kMetades[i].banda, kMetades[i].lados,
                     kMetades[i].lados > 1 ? "s" : "", static_cast<long long>(tempos[i]));
@@ -270,6 +325,60 @@ INSTANTIATE_TEST_SUITE_P(
         Falha{"FechaNoMeio", Roteiro::fechar(), false, 3, nullptr, 0},
         Falha{"Gotejando", Roteiro::gotejar(100), false, 3, "Read timed out.", kPrazosGraduacao.totalMs}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// ---- the grading API left alone after failures
+
+// A hanging grading API: the first two readings wait for its caps (three attempts each), then it
+// is left alone for the pause (each reading takes the default quality at once, the operator is
+// told once), and after the pause it is asked again and its grade chosen.
+TEST_F(MaComportadaTest, AHangingGradingApiIsLeftAloneForAWhileAfterTwoReadings) {
+    escreverConf(QStringLiteral("[rastreabilidade]\ngraduacao_conexao_ms = %1\ngraduacao_leitura_ms = %2\n"
+                                "graduacao_total_ms = %3\ngraduacao_falhas = 2\ngraduacao_pausa_ms = 2000\n")
+                     .arg(kPrazosGraduacao.conexaoMs)
+                     .arg(kPrazosGraduacao.leituraMs)
+                     .arg(kPrazosGraduacao.totalMs)
+                     .toUtf8());
+    exec("UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = 2, id_qualidade_carcaca_ia = 5");
+    TF_ClassificacaoFinal& t = abrir();
+    sim_.programa(kGraduacao, Roteiro::lento(1500), kSempre);
+    const QString suspensa = QStringLiteral(
+        "Atenção! A Api de Classificação Automatizada não responde. Será usada a qualidade padrão nos "
+        "próximos 2 segundos.");
+    auto lerMedindo = [&](const char* cracha, const char* banda) {
+        QElapsedTimer relogio;
+        relogio.start();
+        ler(t, codigo(QLatin1String(cracha), 0, QLatin1String(banda)));
+        const qint64 tempo = relogio.elapsed();
+        EXPECT_EQ(t.DBEditQualidade->text(), QStringLiteral("EXCESSIVA")) << cracha << banda;
+        std::printf("[ma-comportada] graduação suspensa crachá %s%s: %6lld ms\n", cracha, banda,
+                    static_cast<long long>(tempo));
+        return tempo;
+    };
+    lerMedindo("0112", "A");
+    EXPECT_EQ(sim_.requisicoes(kGraduacao).size(), 3u);
+    EXPECT_EQ(mensagens(), QStringList());
+    lerMedindo("0111", "B");
+    EXPECT_EQ(sim_.requisicoes(kGraduacao).size(), 6u);
+    EXPECT_EQ(mensagens(), QStringList({suspensa}));
+    // Left alone: not asked, and no word more (the first of these readings may still have the
+    // word on screen: the box closes by itself).
+    for (int i = 0; i < 3; ++i) {
+        const qint64 tempo = lerMedindo(i % 2 ? "0111" : "0112", i % 2 ? "B" : "A");
+        if (i > 0) {
+            EXPECT_LT(tempo, kPrazosGraduacao.totalMs) << "a reading waited for the API it leaves alone";
+        }
+    }
+    EXPECT_EQ(sim_.requisicoes(kGraduacao).size(), 6u);
+    EXPECT_EQ(mensagens(), QStringList({suspensa}));
+
+    // After the pause, well again: asked, and its grade chosen (sequence 112, side 1: 40, UNIFORME).
+    sim_.limpaRoteiros();
+    QTest::qWait(2100);
+    ler(t, codigo("0112", 0, "A"));
+    EXPECT_EQ(sim_.requisicoes(kGraduacao).size(), 7u);
+    EXPECT_EQ(t.DBEditQualidade->text(), QStringLiteral("UNIFORME"));
+    EXPECT_EQ(mensagens(), QStringList({suspensa}));
+}
 
 }  // namespace
 }  // namespace korva::station::test

@@ -1,7 +1,7 @@
 // The station's calls to the traceability service, against the loopback simulator: the bodies a
-// recording sends per band and on a DIF terminal, the rescue weight in mode 2, a service that is
-// not registered, unreachable or missing a resource, and the quality the grading API chooses
-// when a badge is read.
+// recording owes per band and on a DIF terminal, the rescue weight in mode 2, which the queue's
+// sender delivers; a service that is not registered, unreachable or missing a resource; a queue
+// that cannot be written; and the quality the grading API chooses when a badge is read.
 #include "GravacaoFixture.h"
 
 #include "Simulador.h"
@@ -27,6 +27,10 @@ class RastreabilidadeTest : public GravacaoTest {
     // points at the simulator.
     void SetUp() override {
         GravacaoTest::SetUp();
+        // The queue's sender pauses briefly after a failure.
+        escreverConf(
+            "[rastreabilidade]\nfila_primeira_pausa_ms = 50\nfila_maior_pausa_ms = 400\n"
+            "fila_intervalo_ms = 200\n");
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0");
         // The labels go to a file.
         const QString ini = dir_.filePath(QStringLiteral("portas.ini"));
@@ -36,6 +40,14 @@ class RastreabilidadeTest : public GravacaoTest {
         f.close();
         qputenv("KORVA_PORTAS", QFile::encodeName(ini));
         sim_.iniciar();
+        apontarRegistro();
+    }
+    void TearDown() override {
+        GravacaoTest::TearDown();
+        sim_.parar();
+    }
+    // The registry points at the simulator.
+    void apontarRegistro() {
         const QString base = QString::fromStdString(sim_.urlBase());
         connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_api SET url = :URL"),
                             {{QStringLiteral("URL"), base}});
@@ -43,10 +55,6 @@ class RastreabilidadeTest : public GravacaoTest {
             QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = :URL || "
                            "'/Ecotrace/' || nome_recurso WHERE id_integracao_api = 1"),
             {{QStringLiteral("URL"), base}});
-    }
-    void TearDown() override {
-        GravacaoTest::TearDown();
-        sim_.parar();
     }
 
     QStringList corpos(const std::string& caminho) const {
@@ -71,6 +79,30 @@ class RastreabilidadeTest : public GravacaoTest {
             .split(QLatin1Char('|'), Qt::SkipEmptyParts);
     }
     QString hoje() { return scalar("SELECT to_char(current_date, 'YYYY-MM-DD')").toString(); }
+
+    // Sends owed, and written at all.
+    int devidos() {
+        return scalar("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL").toInt();
+    }
+    // Waits until the queue's sender has delivered every send the recordings owe.
+    bool entregue() {
+        return esperar([&] { return contar("korva_mat.integracao_fila") > 0 && devidos() == 0; }, 15000);
+    }
+    // Waits until the sender has tried the oldest owed send, and answers its last failure.
+    QString falhaDoDevido() {
+        esperar(
+            [&] {
+                return scalar(
+                           "SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL "
+                           "AND tentativas > 0")
+                           .toInt() > 0;
+            },
+            15000);
+        return scalar(
+                   "SELECT ultimo_erro FROM korva_mat.integracao_fila WHERE entregue_em IS NULL "
+                   "ORDER BY id_integracao_fila LIMIT 1")
+            .toString();
+    }
 
     // The body of one side of a record of today's lot 3187 (order 5281, lot sequence 1, 22 head,
     // the first classified sequence 1; property without CNPJ, so the owner's CPF), with the
@@ -136,6 +168,7 @@ TEST_P(EnvioBandaTest, SendsTheSidesOfTheBandWithTheirExactBodies) {
     QTest::keyClick(foco(), Qt::Key_F9);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     ASSERT_TRUE(registro(caso.sequencia, "classificado").toInt() == 1);
+    ASSERT_TRUE(entregue()) << devidos() << " envios devidos";
 
     QStringList esperados;
     QStringList identificadores;
@@ -180,6 +213,7 @@ TEST_F(RastreabilidadeTest, DifTerminalInMode2SendsDifBodiesAndTheRescueWeightOn
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     ASSERT_EQ(registro(11, "classificado_dif_banda_b").toInt(), 1);
     ASSERT_EQ(registro(11, "id_carcaca_pesagem").toInt(), 90);
+    ASSERT_TRUE(entregue()) << devidos() << " envios devidos";
 
     EXPECT_EQ(corpos(kClassificacao),
               QStringList({corpoClassificacao(11, 1, 0, true), corpoClassificacao(11, 2, 0, true)}));
@@ -197,13 +231,13 @@ TEST_F(RastreabilidadeTest, DifTerminalInMode2SendsDifBodiesAndTheRescueWeightOn
     EXPECT_EQ(ordem, (std::vector<std::string>{kClassificacao, kClassificacao, kPesoResgate}));
 }
 
-// The service counts as registered when the screen is shown: a rename before the show sends
-// nothing (and logs nothing); after it, the send is tried and the registry's missing resources
-// are reported once the recording is committed.
+// The service counts as registered when the screen is shown: a rename before the show owes
+// nothing (and logs nothing); after it, the sends are owed and the sender keeps the registry's
+// answer (a missing resource) as their last failure; the operator sees nothing.
 struct Registro {
     const char* nome;
     bool renomeiaAntes;
-    const char* mensagem;  // nullptr: none
+    const char* falha;  // the owed send's last failure; nullptr: nothing owed
 };
 
 class RegistroTest : public RastreabilidadeTest, public ::testing::WithParamInterface<Registro> {};
@@ -217,10 +251,14 @@ TEST_P(RegistroTest, TheRegistrationIsReadWhenTheScreenIsShown) {
     if (!GetParam().renomeiaAntes)
         exec(renomeia);
     gravar(t, codigo("0112", 0, "A"));
-    const QStringList esperadas =
-        GetParam().mensagem ? QStringList{QString::fromUtf8(GetParam().mensagem)} : QStringList{};
-    EXPECT_EQ(mensagens(), esperadas);
+    EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    if (GetParam().falha) {
+        EXPECT_EQ(falhaDoDevido(), QString::fromUtf8(GetParam().falha));
+        EXPECT_EQ(devidos(), 1);
+    } else {
+        EXPECT_EQ(contar("korva_mat.integracao_fila"), 0);
+    }
     EXPECT_TRUE(sim_.requisicoes(kClassificacao).empty());
     if (GetParam().renomeiaAntes) {
         EXPECT_TRUE(sim_.requisicoes().empty());
@@ -235,28 +273,42 @@ INSTANTIATE_TEST_SUITE_P(
                                "EnviaClassificacaoAbate , Recurso não encontrado/não cadastrado"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
-// An unreachable service: nothing shown, three attempts logged per side, the recording stands and
-// the screen is ready for the next badge.
-TEST_F(RastreabilidadeTest, AnUnreachableServiceIsOnlyLogged) {
+// An unreachable service: nothing shown, the recording stands and the screen is ready for the next
+// badge; the sends stay owed, the oldest tried (side 2 waits for side 1 of the same half), each
+// attempt logged; once the service is back both arrive, in order.
+TEST_F(RastreabilidadeTest, AnUnreachableServiceKeepsTheSendsOwedUntilItIsBack) {
     TF_ClassificacaoFinal& t = abrir();
     sim_.pausar();
     gravar(t, codigo("0111", 0, "B"));
-    sim_.retomar();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1);
-    const QString falha1 = QStringLiteral("Falha na Execução / Lote 5281-1 - Sequêncial 11 - Banda 1");
-    const QString falha2 = QStringLiteral("Falha na Execução / Lote 5281-1 - Sequêncial 11 - Banda 2");
-    EXPECT_EQ(logs(2), QStringList({falha1, falha1, falha1, falha2, falha2, falha2}));
     EXPECT_TRUE(t.EditCracha->text().isEmpty());
+    EXPECT_EQ(falhaDoDevido(), QStringLiteral("Autenticação falhou: Socket Error - Servidor não Localizado"));
+    EXPECT_EQ(devidos(), 2);
+    sim_.retomar();
+    ASSERT_TRUE(entregue()) << devidos() << " envios devidos";
+
+    const QString falha1 = QStringLiteral("Falha na Execução / Lote 5281-1 - Sequêncial 11 - Banda 1");
+    const QString lado1 = QStringLiteral("Executada / Lote 5281-1 - Sequêncial 11 - Banda 1");
+    const QString lado2 = QStringLiteral("Executada / Lote 5281-1 - Sequêncial 11 - Banda 2");
+    const QStringList linhas = logs(2);
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_EQ(linhas.mid(linhas.size() - 2), QStringList({lado1, lado2}));
+    for (const QString& l : linhas.mid(0, linhas.size() - 2))
+        EXPECT_EQ(l, falha1);
+    EXPECT_EQ(corpos(kClassificacao),
+              QStringList({corpoClassificacao(11, 1, 0, false), corpoClassificacao(11, 2, 0, false)}));
 }
 
-// The send fails after the commit (a resource missing from the registry, a database error in the
-// send's own reads): the classification stands, its labels are printed, the screen gets ready for
-// the next badge, and the failure is told.
+// The sender cannot do its work (a resource missing from the registry, a database error in its own
+// reads): the classification stands, its labels are printed, the screen gets ready for the next
+// badge and nothing reaches the operator; the send stays owed and goes once the registry is right.
 struct FalhaEnvio {
     const char* nome;
     const char* preparo;   // run once the badge is read
-    const char* mensagem;  // what the message says (a part of it)
+    const char* conserto;  // puts the registry right again
+    const char* falha;     // the owed send's last failure (nullptr: none written, the sender's own
+                           // statements failed)
 };
 
 void PrintTo(const FalhaEnvio& c, std::ostream* os) {
@@ -265,28 +317,45 @@ void PrintTo(const FalhaEnvio& c, std::ostream* os) {
 
 class FalhaEnvioTest : public RastreabilidadeTest, public ::testing::WithParamInterface<FalhaEnvio> {};
 
-TEST_P(FalhaEnvioTest, TheLabelsAndTheNextBadgeStillCome) {
+TEST_P(FalhaEnvioTest, TheLabelsAndTheNextBadgeStillComeAndTheSendWaits) {
     TF_ClassificacaoFinal& t = abrir();
     ler(t, codigo("0112", 0, "A"));
     ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
         << mensagens().join(" | ").toStdString();
     exec(GetParam().preparo);
     t.B_Grava->click();
-    ASSERT_EQ(mensagens().size(), 1) << mensagens().join(" | ").toStdString();
-    EXPECT_TRUE(mensagens().first().contains(QString::fromUtf8(GetParam().mensagem)))
-        << mensagens().first().toStdString();
+    EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(registro(12, "classificado").toInt(), 1);
     EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
-    EXPECT_TRUE(sim_.requisicoes().empty());
     QFile etiqueta(dir_.filePath(QStringLiteral("lpt1")));
     ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly));
     EXPECT_TRUE(etiqueta.readAll().contains("TRASEIRO"));
     EXPECT_TRUE(t.EditCracha->text().isEmpty());
     EXPECT_TRUE(esperar([&] { return t.EditCracha->hasFocus(); }));
+    if (GetParam().falha)
+        EXPECT_EQ(falhaDoDevido(), QString::fromUtf8(GetParam().falha));
+    else
+        QTest::qWait(500);  // a few passes of the sender
+    EXPECT_EQ(devidos(), 1);
+    EXPECT_TRUE(sim_.requisicoes(kClassificacao).empty());
     // "Crachá inexistente ou Já foi Lido": the next reading is a reading, not the same half again.
     mensagens_.clear();
     gravar(t, codigo("0111", 0, "B"));
     EXPECT_EQ(registro(11, "classificado_banda_b").toInt(), 1) << mensagens().join(" | ").toStdString();
+    // The registry right again: everything owed goes once, each half's sides in order.
+    if (GetParam().conserto)
+        exec(GetParam().conserto);
+    else
+        apontarRegistro();
+    ASSERT_TRUE(entregue()) << devidos() << " envios devidos";
+    QStringList enviados = corpos(kClassificacao);
+    const QString lado111 = corpoClassificacao(11, 1, 0, false);
+    const QString lado112 = corpoClassificacao(11, 2, 0, false);
+    EXPECT_LT(enviados.indexOf(lado111), enviados.indexOf(lado112));
+    enviados.sort();
+    QStringList esperados{corpoClassificacao(12, 1, 0, false), lado111, lado112};
+    esperados.sort();
+    EXPECT_EQ(enviados, esperados);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,112 +363,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FalhaEnvio{"resource_missing",
                                  "UPDATE korva_mat.integracao_recurso SET stored_procedure = '  ' WHERE "
                                  "nome_recurso = 'EnviaClassificacaoAbate'",
-                                 "EnviaClassificacaoAbate , Recurso não encontrado/não cadastrado"},
+                                 nullptr, "EnviaClassificacaoAbate , Recurso não encontrado/não cadastrado"},
                       FalhaEnvio{"database_error_in_its_reads",
                                  "ALTER TABLE korva_mat.integracao_api RENAME TO integracao_api_perdida",
-                                 "integracao_api"}),
-    [](const ::testing::TestParamInfo<FalhaEnvio>& caso) { return std::string(caso.param.nome); });
-
-// ---- the quality asked of the grading API when a badge is read
-
-struct Graduacao {
-    const char* nome;
-    const char* preparo;  // SQL before the screen opens ("" for none)
-    int gradingId;        // told to the simulator for badge 0112 side 1 (0: nothing)
-    const char* gradingName;
-    const char* resposta;   // a scripted 200 answer ("" for the normal one)
-    bool fora;              // the grading API is unreachable
-    const char* qualidade;  // the quality chosen ("" when the reading is cancelled)
-    QStringList mensagens;
-};
-
-class GraduacaoTest : public RastreabilidadeTest, public ::testing::WithParamInterface<Graduacao> {};
-
-const QString kFalha = QStringLiteral(
-    "Atenção! Falha ao obter a Qualidade Automática! Verifique a integração 2 - ECOTRACE CLASSIFICACAO IA");
-
-TEST_P(GraduacaoTest, TheGradeChoosesTheQualityOrCancelsTheReading) {
-    const Graduacao& caso = GetParam();
-    exec("UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = 2, id_qualidade_carcaca_ia = 5");
-    if (*caso.preparo)
-        exec(QLatin1String(caso.preparo));
-    if (caso.gradingId)
-        sim_.defineClassificacao(112, 1, {caso.gradingId, caso.gradingName});
-    if (*caso.resposta)
-        sim_.programa(kGraduacao, ecotrace_sim::Roteiro::erro(200, caso.resposta), 3);
-    TF_ClassificacaoFinal& t = abrir();
-    if (caso.fora)
-        sim_.pausar();
-    ler(t, codigo("0112", 0, "A"));
-    sim_.retomar();
-
-    EXPECT_EQ(mensagens(), caso.mensagens);
-    if (*caso.qualidade) {
-        EXPECT_EQ(t.DBEditQualidade->text(), QLatin1String(caso.qualidade));
-        EXPECT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit);
-    } else {
-        EXPECT_FALSE(t.dados().cds_Qualidade.isActive());
-        EXPECT_NE(t.dados().cds_Registro.state(), data::DataSetState::Edit);
-    }
-    if (caso.fora) {
-        EXPECT_EQ(logs(9).size(), 3) << logs(9).join(" | ").toStdString();
-    } else if (caso.gradingId || *caso.resposta) {
-        // The badge's first four characters, side 1 for band A, the slaughter date.
-        EXPECT_EQ(consultas(kGraduacao),
-                  QStringList({QStringLiteral("sequenceNr=0112&sideNr=1&slaughterDt=") + hoje()}));
-    } else {
-        EXPECT_TRUE(sim_.requisicoes().empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Respostas, GraduacaoTest,
-    ::testing::Values(
-        Graduacao{"GradeConhecida", "", 40, "UNIFORME", "", false, "UNIFORME", {}},
-        Graduacao{"ForaComQualidadePadrao", "", 0, "", "", true, "EXCESSIVA", {}},
-        Graduacao{"ForaSemQualidadePadrao",
-                  "UPDATE korva_pec.parametros SET id_qualidade_carcaca_ia = NULL",
-                  0,
-                  "",
-                  "",
-                  true,
-                  "",
-                  {kFalha + QStringLiteral("Erro: Retorno vazio.")}},
-        Graduacao{"CodeVerdadeiro",
-                  "",
-                  0,
-                  "",
-                  "{\"code\":true,\"message\":\"Sequencial sem imagem\"}",
-                  false,
-                  "",
-                  {kFalha + QStringLiteral(" Erro: Sequencial sem imagem")}},
-        Graduacao{"SemData",
-                  "",
-                  0,
-                  "",
-                  "{\"code\":false,\"message\":\"OK\"}",
-                  false,
-                  "",
-                  {kFalha + QStringLiteral("Erro: Bloco Data não encontrado.")}},
-        Graduacao{"GradeDesconhecida",
-                  "",
-                  99,
-                  "EXTRA",
-                  "",
-                  false,
-                  "",
-                  {QStringLiteral("Atenção! Qualidade da carcaça não localizada! 99 - EXTRA")}},
-        Graduacao{
-            "ApiNaoInformada",
-            "UPDATE korva_pec.parametros SET id_api_class_auto_carcaca = NULL",
-            0,
-            "",
-            "",
-            false,
-            "MEDIANA",
-            {QStringLiteral("Atenção! Api Classificação Automatizada 2.0 não informada nos Parâmetros de "
-                            "Matéria-Prima - Aba Abate - Rastreabilidade - Ponto de Controle")}}),
+                                 "ALTER TABLE korva_mat.integracao_api_perdida RENAME TO integracao_api",
+                                 nullptr}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// The sends are written with the classification: when the queue cannot take them the recording
+// is refused with the server's word and nothing of it stays (no classification without its
+// sends), the screen keeps the half for another try.
+TEST_F(RastreabilidadeTest, AQueueThatCannotBeWrittenRefusesTheRecording) {
+    TF_ClassificacaoFinal& t = abrir();
+    exec("REVOKE INSERT ON korva_mat.integracao_fila FROM korva_user");
+    gravar(t, codigo("0112", 0, "A"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().contains(QLatin1String("integracao_fila")))
+        << mensagens().first().toStdString();
+    EXPECT_EQ(registro(12, "classificado").toInt(), 0);
+    EXPECT_EQ(contar("korva_mat.integracao_fila"), 0);
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("lpt1"))));
+    EXPECT_FALSE(sessao_->DBXConnection.inTransaction());
+    // Put right, the same half records and its send goes.
+    exec("GRANT INSERT ON korva_mat.integracao_fila TO korva_user");
+    mensagens_.clear();
+    gravar(t, codigo("0112", 0, "A"));
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(registro(12, "classificado").toInt(), 1);
+    ASSERT_TRUE(entregue()) << devidos() << " envios devidos";
+    EXPECT_EQ(corpos(kClassificacao), QStringList({corpoClassificacao(12, 1, 0, false)}));
+}
 
 // The chosen grade is the quality recorded.
 TEST_F(RastreabilidadeTest, TheGradeIsTheQualityRecorded) {
