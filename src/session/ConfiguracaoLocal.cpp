@@ -93,6 +93,12 @@ QString ConfiguracaoLocal::valor(QStringView secao, QStringView chave) const {
     return this->secao(secao).value(chave.toString().toLower()).valor;
 }
 
+int ConfiguracaoLocal::positivo(QStringView secao, QStringView chave, int padrao) const {
+    bool ok = false;
+    const int v = valor(secao, chave).toInt(&ok);
+    return ok && v > 0 ? v : padrao;
+}
+
 QString ConfiguracaoLocal::arquivo(QStringView secao, QStringView chave) const {
     return this->secao(secao).value(chave.toString().toLower()).arquivo;
 }

@@ -56,6 +56,8 @@ class ConfiguracaoLocal {
 
     // The value of the key, empty when no file gave one.
     QString valor(QStringView secao, QStringView chave) const;
+    // A wait or a count: the value when it is a whole number above 0, else the default.
+    int positivo(QStringView secao, QStringView chave, int padrao) const;
     // The file the value came from, empty when no file gave one.
     QString arquivo(QStringView secao, QStringView chave) const;
     // Every key of the section.

@@ -68,8 +68,8 @@ ResultadoEnvioFila TFMXEcoTrace::EnviaPendenteMETODO(const EnvioFila& envio, qin
     if (envio.corpo.isEmpty()) {
         // As the operation does with a body it cannot make: its log row, and nothing sent.
         baixa.entregue = true;
-        GravaLogEcotraceComBaixa(vinculo_, contextoLog(), op->textoSemJson, MontaJSONErro(op->mensagemSemJson),
-                                 baixa);
+        GravaLogEcotraceComBaixa(vinculo_, contextoLog(), op->textoSemJson,
+                                 MontaJSONErro(op->mensagemSemJson), baixa);
         return {true, QString()};
     }
     try {

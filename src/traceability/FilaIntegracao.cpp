@@ -6,9 +6,10 @@ namespace korva::traceability {
 
 void enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString& estacao) {
     data::Query q(conexao);
-    q.sql() << "INSERT INTO korva_mat.integracao_fila"
-            << "       (operacao, codigo_empresa, id_registro_abate, identificador, json_envio, estacao)"
-            << "VALUES (:operacao, :codigo_empresa, :id_registro_abate, :identificador, :json_envio, :estacao)";
+    q.sql()
+        << "INSERT INTO korva_mat.integracao_fila"
+        << "       (operacao, codigo_empresa, id_registro_abate, identificador, json_envio, estacao)"
+        << "VALUES (:operacao, :codigo_empresa, :id_registro_abate, :identificador, :json_envio, :estacao)";
     q.param(QStringLiteral("operacao")).setText(envio.operacao);
     q.param(QStringLiteral("codigo_empresa")).setInteger(envio.codigoEmpresa);
     q.param(QStringLiteral("id_registro_abate")).setInteger(envio.idRegistroAbate);
@@ -54,7 +55,8 @@ std::optional<EnvioFila> tomarProximo(data::Connection& conexao) {
 
 std::optional<qint64> msAteProximo(data::Connection& conexao) {
     data::Query q(conexao);
-    q.sql() << "SELECT GREATEST(0, ceil(EXTRACT(epoch FROM min(f.proxima_tentativa) - clock_timestamp()) * 1000))::bigint"
+    q.sql() << "SELECT GREATEST(0, ceil(EXTRACT(epoch FROM min(f.proxima_tentativa) - clock_timestamp()) * "
+               "1000))::bigint"
             << "  FROM korva_mat.integracao_fila f"
             << " WHERE f.entregue_em IS NULL"
             << "   AND NOT EXISTS (SELECT 1 FROM korva_mat.integracao_fila a"
@@ -70,7 +72,8 @@ std::optional<qint64> msAteProximo(data::Connection& conexao) {
 SituacaoFila situacaoFila(data::Connection& conexao, qint64 atrasoMs) {
     data::Query q(conexao);
     q.sql() << "SELECT count(*)::integer AS pendentes,"
-            << "       (count(*) FILTER (WHERE criado_em < clock_timestamp() - CAST(:atraso_ms AS bigint) * interval '1 millisecond'))::integer AS atrasados,"
+            << "       (count(*) FILTER (WHERE criado_em < clock_timestamp() - CAST(:atraso_ms AS bigint) * "
+               "interval '1 millisecond'))::integer AS atrasados,"
             << "       min(criado_em)::timestamp AS mais_antigo,"
             << "       (array_agg(ultimo_erro ORDER BY ultima_tentativa DESC)"
             << "          FILTER (WHERE ultimo_erro IS NOT NULL))[1] AS ultimo_erro"

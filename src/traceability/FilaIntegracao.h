@@ -45,8 +45,8 @@ std::optional<EnvioFila> tomarProximo(data::Connection& conexao);
 std::optional<qint64> msAteProximo(data::Connection& conexao);
 
 struct SituacaoFila {
-    int pendentes = 0;  // owed
-    int atrasados = 0;  // owed for longer than the age asked
+    int pendentes = 0;     // owed
+    int atrasados = 0;     // owed for longer than the age asked
     QDateTime maisAntigo;  // when the oldest owed send was written; invalid when none is owed
     QString ultimoErro;    // the newest failure among the owed sends
 };

@@ -21,6 +21,7 @@ struct ConfiguracaoRemetente {
     PrazosHttp prazos = ClienteHttpClassico::kPrazos;
     qint64 primeiraPausaMs = 1000;
     qint64 maiorPausaMs = 5 * 60 * 1000;
+    bool operator==(const ConfiguracaoRemetente&) const = default;
 };
 
 class RemetenteFila {

@@ -7,8 +7,8 @@
 // a wake does not cut the pause short: a line recording every few seconds must not turn the
 // pause into an attempt per half.
 
+#include "AjustesFila.h"
 #include "FilaIntegracao.h"
-#include "RemetenteFila.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -31,12 +31,7 @@ class TrabalhadorFila {
     // The queue's state after each pass, on the sender's thread.
     using AoInformar = std::function<void(const SituacaoFila&)>;
 
-    struct Configuracao {
-        ConfiguracaoRemetente remetente;
-        qint64 intervaloMs = 5000;
-        // A send owed for longer than this counts as late in the report (SituacaoFila::atrasados).
-        qint64 atrasoMs = 3 * 60 * 1000;
-    };
+    using Configuracao = ConfiguracaoFila;
 
     TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar = {});
     ~TrabalhadorFila();

@@ -23,7 +23,10 @@ void PrintTo(const Esperas& e, std::ostream* os) {
     *os << "aviso " << e.avisoMs << ", outra estação " << e.outraEstacaoMs << ", etiqueta em branco "
         << e.etiquetaBrancoMs << ", rastreabilidade " << e.rastreabilidade.conexaoMs << '/'
         << e.rastreabilidade.leituraMs << '/' << e.rastreabilidade.totalMs << ", graduação "
-        << e.graduacao.conexaoMs << '/' << e.graduacao.leituraMs << '/' << e.graduacao.totalMs;
+        << e.graduacao.conexaoMs << '/' << e.graduacao.leituraMs << '/' << e.graduacao.totalMs << ", fila "
+        << e.fila.remetente.primeiraPausaMs << '/' << e.fila.remetente.maiorPausaMs << '/'
+        << e.fila.intervaloMs << '/' << e.fila.atrasoMs << ", graduação suspensa " << e.graduacaoFalhas << '/'
+        << e.graduacaoPausaMs;
 }
 
 namespace {
@@ -61,7 +64,27 @@ void PrintTo(const Caso& c, std::ostream* os) {
 
 Esperas com(int aviso, int outra, int branco, PrazosHttp rastreabilidade = ClienteHttpClassico::kPrazos,
             PrazosHttp graduacao = ClienteRest::kPrazos) {
-    return Esperas{aviso, outra, branco, rastreabilidade, graduacao};
+    Esperas e;
+    e.avisoMs = aviso;
+    e.outraEstacaoMs = outra;
+    e.etiquetaBrancoMs = branco;
+    e.rastreabilidade = rastreabilidade;
+    e.graduacao = graduacao;
+    // The queue's sender asks the service with the same limits.
+    e.fila.remetente.prazos = rastreabilidade;
+    return e;
+}
+
+// The queue's sender and the grading API's pause.
+Esperas comFila(qint64 primeira, qint64 maior, qint64 intervalo, qint64 aviso, int falhas, int pausa) {
+    Esperas e = com(2800, 5000, 1500);
+    e.fila.remetente.primeiraPausaMs = primeira;
+    e.fila.remetente.maiorPausaMs = maior;
+    e.fila.intervaloMs = intervalo;
+    e.fila.atrasoMs = aviso;
+    e.graduacaoFalhas = falhas;
+    e.graduacaoPausaMs = pausa;
+    return e;
 }
 
 class EsperasLidas : public ::testing::TestWithParam<Caso> {};
@@ -89,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
              com(2800, 5000, 1500)},
         Caso{"NotANumber", "[esperas]\naviso_ms = 2s\noutra_estacao_ms = muito\n", com(2800, 5000, 1500)},
         Caso{"OfAnotherSection", "[impressoras]\naviso_ms = 100\n[esperas]\ntotal_ms = 100\n",
+             com(2800, 5000, 1500)},
+        Caso{
+            "QueueAndGrading",
+            "[rastreabilidade]\nfila_primeira_pausa_ms = 50\nfila_maior_pausa_ms = 400\n"
+            "fila_intervalo_ms = 200\nfila_aviso_ms = 900\ngraduacao_falhas = 4\ngraduacao_pausa_ms = 3000\n",
+            comFila(50, 400, 200, 900, 4, 3000)},
+        Caso{"QueueAndGradingNotUsable",
+             "[rastreabilidade]\nfila_primeira_pausa_ms = 0\nfila_maior_pausa_ms = -1\n"
+             "fila_intervalo_ms = x\ngraduacao_falhas = 0\n",
              com(2800, 5000, 1500)}),
     [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nome); });
 
@@ -107,7 +139,13 @@ TEST(Esperas, TheDefaultsAreTheDocumentedOnes) {
                   {"rastreabilidade", "total_ms", padrao.rastreabilidade.totalMs},
                   {"rastreabilidade", "graduacao_conexao_ms", padrao.graduacao.conexaoMs},
                   {"rastreabilidade", "graduacao_leitura_ms", padrao.graduacao.leituraMs},
-                  {"rastreabilidade", "graduacao_total_ms", padrao.graduacao.totalMs}};
+                  {"rastreabilidade", "graduacao_total_ms", padrao.graduacao.totalMs},
+                  {"rastreabilidade", "fila_primeira_pausa_ms", int(padrao.fila.remetente.primeiraPausaMs)},
+                  {"rastreabilidade", "fila_maior_pausa_ms", int(padrao.fila.remetente.maiorPausaMs)},
+                  {"rastreabilidade", "fila_intervalo_ms", int(padrao.fila.intervaloMs)},
+                  {"rastreabilidade", "fila_aviso_ms", int(padrao.fila.atrasoMs)},
+                  {"rastreabilidade", "graduacao_falhas", padrao.graduacaoFalhas},
+                  {"rastreabilidade", "graduacao_pausa_ms", padrao.graduacaoPausaMs}};
 
     QFile exemplo(QStringLiteral(KORVA_EXEMPLO_CONF));
     ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
@@ -147,6 +185,16 @@ TEST(Esperas, TheDefaultsAreTheDocumentedOnes) {
                   .arg(padrao.rastreabilidade.conexaoMs)
                   .arg(padrao.rastreabilidade.leituraMs)
                   .arg(padrao.rastreabilidade.totalMs));
+    EXPECT_EQ(padraoDaLinha(QStringLiteral("| `[rastreabilidade] fila_primeira_pausa_ms`")),
+              QStringLiteral("%1, %2")
+                  .arg(padrao.fila.remetente.primeiraPausaMs)
+                  .arg(padrao.fila.remetente.maiorPausaMs));
+    EXPECT_EQ(padraoDaLinha(QStringLiteral("| `[rastreabilidade] fila_intervalo_ms`")),
+              QString::number(padrao.fila.intervaloMs));
+    EXPECT_EQ(padraoDaLinha(QStringLiteral("| `[rastreabilidade] fila_aviso_ms`")),
+              QString::number(padrao.fila.atrasoMs));
+    EXPECT_EQ(padraoDaLinha(QStringLiteral("| `[rastreabilidade] graduacao_falhas`")),
+              QStringLiteral("%1, %2").arg(padrao.graduacaoFalhas).arg(padrao.graduacaoPausaMs));
     EXPECT_EQ(padraoDaLinha(QStringLiteral("| `[rastreabilidade] graduacao_conexao_ms`")),
               QStringLiteral("%1, %2, %3")
                   .arg(padrao.graduacao.conexaoMs)

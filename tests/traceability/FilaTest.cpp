@@ -42,7 +42,8 @@ class FilaTest : public EcoTraceTest {
         e.identificador = QStringLiteral("Lote 5281-1 - Sequêncial %1 - Banda 1").arg(idRegistro);
         e.corpo = corpo;
         enfileirar(connection_, e, QStringLiteral("ESTACAOTESTE"));
-        return connection_.execute(QStringLiteral("SELECT max(id_integracao_fila) FROM korva_mat.integracao_fila"))
+        return connection_
+            .execute(QStringLiteral("SELECT max(id_integracao_fila) FROM korva_mat.integracao_fila"))
             .rows[0][0]
             .toLongLong();
     }
@@ -56,7 +57,8 @@ class FilaTest : public EcoTraceTest {
     }
     int devidos() {
         return connection_
-            .execute(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
+            .execute(
+                QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
             .rows[0][0]
             .toInt();
     }
@@ -109,7 +111,8 @@ TEST_F(FilaTest, ADeliveredSendHasTheOperationsLogRowAndIsMarkedDelivered) {
 
 TEST_F(FilaTest, AFailureKeepsTheSendOwedWithItsErrorAndThePauseGrowsToItsCap) {
     const qint64 id = enfileira(12, corpo(12));
-    sim_.programa("/Ecotrace/EnviaClassificacaoAbate", Roteiro::erro(503, R"({"message":"manutenção"})"), 100);
+    sim_.programa("/Ecotrace/EnviaClassificacaoAbate", Roteiro::erro(503, R"({"message":"manutenção"})"),
+                  100);
     RemetenteFila remetente(connection_, configuracao(10, 40));
     // Each failure: a log row as the operation's own attempts write it, the send owed again after
     // the pause, which doubles up to its cap.
@@ -195,8 +198,9 @@ TEST_F(FilaTest, ABodyThatCouldNotBeMadeIsLoggedAsTheOperationLogsItAndNotSent) 
 
 TEST_F(FilaTest, AMissingResourceLeavesNoLogRowAndTheSendOwed) {
     const qint64 id = enfileira(12, corpo(12));
-    connection_.execute(QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = NULL "
-                                       "WHERE nome_recurso = 'EnviaClassificacaoAbate'"));
+    connection_.execute(
+        QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = NULL "
+                       "WHERE nome_recurso = 'EnviaClassificacaoAbate'"));
     RemetenteFila remetente(connection_, configuracao());
     EXPECT_EQ(remetente.enviarVencidos().falhas, 1);
     EXPECT_TRUE(logs().empty());
@@ -263,8 +267,7 @@ TEST_F(FilaTest, StoppingCutsASendUnderWayShortAndLeavesItOwed) {
             return conexao;
         },
         c);
-    ASSERT_TRUE(ate([&] { return !sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate").empty(); },
-                                5000));
+    ASSERT_TRUE(ate([&] { return !sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate").empty(); }, 5000));
     trabalhador.reset();
     EXPECT_TRUE(fila(id, "entregue_em").isNull());
     EXPECT_EQ(fila(id, "tentativas").toInt(), 0);

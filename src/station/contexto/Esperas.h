@@ -9,11 +9,8 @@
 //                      graduacao_conexao_ms, graduacao_leitura_ms,
 //                      graduacao_total_ms                                  the grading API
 //                                                                          (3000, 5000, 5000)
-//                      fila_primeira_pausa_ms, fila_maior_pausa_ms         the queue's sender's pause
-//                                                                          after failures (1000, 300000)
-//                      fila_intervalo_ms                                   its longest sleep (5000)
-//                      fila_aviso_ms                                       a send owed this long shows
-//                                                                          on the tool bar (180000)
+//                      fila_*                                              the queue's sender
+//                                                                          (traceability/AjustesFila.h)
 //                      graduacao_falhas, graduacao_pausa_ms                readings in a row without
 //                                                                          the grading API's answer
 //                                                                          before it is left alone, and
@@ -23,6 +20,7 @@
 // A plant has no reason to change them: they are settings so that a line simulated at speed (the
 // end-to-end tests, a demo) need not sit out a real line's pauses.
 
+#include "traceability/AjustesFila.h"
 #include "traceability/ClientesHttp.h"
 
 namespace korva::session {
@@ -41,10 +39,7 @@ struct Esperas {
     int etiquetaBrancoMs = kEsperaEtiquetaBrancoPadraoMs;
     traceability::PrazosHttp rastreabilidade = traceability::ClienteHttpClassico::kPrazos;
     traceability::PrazosHttp graduacao = traceability::ClienteRest::kPrazos;
-    int filaPrimeiraPausaMs = 1000;
-    int filaMaiorPausaMs = 5 * 60 * 1000;
-    int filaIntervaloMs = 5000;
-    int filaAvisoMs = 3 * 60 * 1000;
+    traceability::ConfiguracaoFila fila;
     int graduacaoFalhas = 2;
     int graduacaoPausaMs = 60 * 1000;
     bool operator==(const Esperas&) const = default;

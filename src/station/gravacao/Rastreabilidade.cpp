@@ -164,17 +164,10 @@ bool Rastreabilidade::registrado() const {
 void Rastreabilidade::iniciarRemetente() {
     if (remetente_ || !fabrica_ || !registrado())
         return;
-    const Esperas& e = ctx_.esperas;
-    traceability::TrabalhadorFila::Configuracao configuracao;
-    configuracao.remetente.prazos = e.rastreabilidade;
-    configuracao.remetente.primeiraPausaMs = e.filaPrimeiraPausaMs;
-    configuracao.remetente.maiorPausaMs = e.filaMaiorPausaMs;
-    configuracao.intervaloMs = e.filaIntervaloMs;
-    configuracao.atrasoMs = e.filaAvisoMs;
     // What the sender reports is shown on the screen's thread.
     QPointer<QLabel> lampada = ctx_.c.lblRastreabilidade;
     remetente_ = std::make_unique<traceability::TrabalhadorFila>(
-        fabrica_(), configuracao, [lampada](const traceability::SituacaoFila& situacao) {
+        fabrica_(), ctx_.esperas.fila, [lampada](const traceability::SituacaoFila& situacao) {
             const QString texto =
                 situacao.atrasados > 0
                     ? QStringLiteral("Rastreabilidade: %1 envios pendentes").arg(situacao.pendentes)

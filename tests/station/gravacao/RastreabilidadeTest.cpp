@@ -10,6 +10,7 @@
 #include "station/dados/DadosEstacao.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -369,6 +370,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ALTER TABLE korva_mat.integracao_api_perdida RENAME TO integracao_api",
                                  nullptr}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// Sends owed for longer than the warning's age show on the tool bar, the count of what is owed and
+// the last failure as its tip; nothing while the service is well, and the lamp goes out once
+// everything is delivered.
+TEST_F(RastreabilidadeTest, SendsOwedForLongShowOnTheToolBarUntilTheyAreDelivered) {
+    escreverConf(
+        "[rastreabilidade]\nfila_primeira_pausa_ms = 50\nfila_maior_pausa_ms = 100\n"
+        "fila_intervalo_ms = 100\nfila_aviso_ms = 300\n");
+    TF_ClassificacaoFinal& t = abrir();
+    gravar(t, codigo("0112", 0, "A"));
+    ASSERT_TRUE(entregue());
+    QTest::qWait(500);
+    EXPECT_EQ(t.lblRastreabilidade->text(), QString());
+
+    sim_.pausar();
+    gravar(t, codigo("0111", 0, "B"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(esperar([&] { return !t.lblRastreabilidade->text().isEmpty(); }));
+    EXPECT_EQ(t.lblRastreabilidade->text(), QStringLiteral("Rastreabilidade: 2 envios pendentes"));
+    EXPECT_EQ(t.lblRastreabilidade->toolTip(),
+              QStringLiteral("Autenticação falhou: Socket Error - Servidor não Localizado"));
+    sim_.retomar();
+    ASSERT_TRUE(entregue());
+    EXPECT_TRUE(esperar([&] { return t.lblRastreabilidade->text().isEmpty(); }));
+}
 
 // The sends are written with the classification: when the queue cannot take them the recording
 // is refused with the server's word and nothing of it stays (no classification without its
