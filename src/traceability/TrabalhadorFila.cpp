@@ -6,8 +6,12 @@
 
 namespace korva::traceability {
 
-TrabalhadorFila::TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar)
-    : abre_(std::move(abre)), configuracao_(configuracao), aoInformar_(std::move(aoInformar)) {
+TrabalhadorFila::TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar,
+                                 AoFalhar aoFalhar)
+    : abre_(std::move(abre)),
+      configuracao_(configuracao),
+      aoInformar_(std::move(aoInformar)),
+      aoFalhar_(std::move(aoFalhar)) {
     thread_ = std::thread([this] { executar(); });
 }
 
@@ -52,7 +56,9 @@ void TrabalhadorFila::executar() {
                 aoInformar_(situacao);
             espera = remetente->esperaMs(configuracao_.intervaloMs);
             emPausa = remetente->falhasSeguidas() > 0;
-        } catch (const std::exception&) {
+        } catch (const std::exception& erro) {
+            if (aoFalhar_)
+                aoFalhar_(QString::fromUtf8(erro.what()));
             // The database out of reach, or a statement refused: everything owed stays owed.
             // A connection that could not be opened is opened anew next time; one whose link
             // broke opens again by itself on its next statement.

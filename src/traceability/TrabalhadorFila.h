@@ -30,10 +30,14 @@ class TrabalhadorFila {
     using AbreConexao = std::function<std::unique_ptr<data::Connection>()>;
     // The queue's state after each pass, on the sender's thread.
     using AoInformar = std::function<void(const SituacaoFila&)>;
+    // A pass that could not reach the queue (the database out of reach, the session set-up or a
+    // statement refused), with the error's text, on the sender's thread.
+    using AoFalhar = std::function<void(const QString&)>;
 
     using Configuracao = ConfiguracaoFila;
 
-    TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar = {});
+    TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar = {},
+                    AoFalhar aoFalhar = {});
     ~TrabalhadorFila();
     TrabalhadorFila(const TrabalhadorFila&) = delete;
     TrabalhadorFila& operator=(const TrabalhadorFila&) = delete;
@@ -53,6 +57,7 @@ class TrabalhadorFila {
     AbreConexao abre_;
     Configuracao configuracao_;
     AoInformar aoInformar_;
+    AoFalhar aoFalhar_;
     std::mutex mutex_;
     std::condition_variable sinal_;
     bool acordado_ = false;
