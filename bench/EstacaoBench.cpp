@@ -7,6 +7,11 @@
 //   GravacaoMinima      the same writes by hand with plain libpq: simple and pipelined
 //   Etiqueta            a field-list label of three pieces rendered to bytes
 //   Estacoes/N          N stations (processes) recording at once, paced
+//   Servico/modo        F9 to the screen ready with the traceability service well, down,
+//                       refusing, hanging or dripping (the sends wait in the queue), and the
+//                       time from the service's return to the last send delivered
+//   Graduacao           readings in mode 2 with the grading API hanging: the first ones wait for
+//                       it, then it is left alone
 //
 // Each iteration is timed by hand (UseManualTime); the p50/p99 of the iterations are counters
 // of each line and, with --resumo FILE, lines of a summary that scripts/bench puts side by side.
@@ -18,6 +23,7 @@
 #include "Estacoes.h"
 #include "Etiqueta.h"
 #include "Planos.h"
+#include "Servico.h"
 #include "TransacaoMinima.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +31,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -280,6 +287,89 @@ void BM_Etiqueta(benchmark::State& state) {
     });
 }
 
+// Records the demo's halves while the service behaves as the mode says; F9 to the screen ready is
+// what is timed. Then the service is made well and the time until nothing is owed is reported.
+void BM_Servico(benchmark::State& state) {
+    protegido(state, [&] {
+        const auto modo = ServicoSimulado::kModos[state.range(0)];
+        OrdemDeBandasDesligada semOrdem;
+        reporDia();
+        // The registration is read when the screen is shown: a fresh one with the service registered.
+        estacao().fechar();
+        ServicoSimulado servico(modo);
+        EstacaoBancada& e = estacaoAberta();
+        const QStringList codigos = codigosDoConjunto(0);
+        Amostras atePronta;
+        int i = 0;
+        for (auto _ : state) {
+            if (i == codigos.size())
+                break;
+            const QString codigo = codigos[i++];
+            if (!e.ler(codigo) && falhou(state, QStringLiteral("leitura ") + codigo,
+                                         e.mensagens() << QStringLiteral("registro não carregado")))
+                break;
+            const TemposGravacao t = e.gravar();
+            if (falhou(state, QStringLiteral("gravação ") + codigo,
+                       t.gravou ? e.mensagens() : e.mensagens() << QStringLiteral("sem commit")))
+                break;
+            state.SetIterationTime(t.atePronta / 1000.0);
+            atePronta.adicionar(t.atePronta);
+            EstacaoBancada::ocioso(2);
+        }
+        const int devidos = ServicoSimulado::pendentes();
+        servico.comportar(ServicoSimulado::Modo::Bem);
+        const Relogio::time_point volta = Relogio::now();
+        while (ServicoSimulado::pendentes() > 0 && msDesde(volta) < 600000)
+            EstacaoBancada::ocioso(20);
+        state.counters["devidos_no_fim"] = devidos;
+        state.counters["entrega_ms"] = msDesde(volta);
+        relatar(state, QStringLiteral("servico_") + ServicoSimulado::nome(modo), atePronta, -1, "pronta_");
+        e.fechar();
+        reporDia();
+    });
+}
+
+// Mode 2: every reading asks the grading API for the quality; here the API hangs. Reported: the
+// readings' times in order (the first ones wait for the API's limits, three attempts each), and
+// their p50/p99.
+void BM_Graduacao(benchmark::State& state) {
+    protegido(state, [&] {
+        OrdemDeBandasDesligada semOrdem;
+        reporDia();
+        const QByteArray antes = admin().valor(
+            "SELECT utiliza_class_auto_carcaca::text FROM korva_pec.parametros WHERE codigo_empresa = 1");
+        estacao().fechar();
+        ServicoSimulado servico(ServicoSimulado::Modo::Bem);
+        servico.comportar(ServicoSimulado::Modo::Pendurado, "/api/v1/carcass-grading/sequential");
+        admin().exec(
+            "UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = 2 WHERE codigo_empresa = 1");
+        EstacaoBancada& e = estacaoAberta();
+        const QStringList codigos = codigosDoConjunto(0);
+        Amostras leituras;
+        int i = 0;
+        for (auto _ : state) {
+            const QString codigo = codigos[i++ % codigos.size()];
+            const Relogio::time_point inicio = Relogio::now();
+            e.ler(codigo);
+            const double ms = msDesde(inicio);
+            state.SetIterationTime(ms / 1000.0);
+            leituras.adicionar(ms);
+            if (leituras.tamanho() <= 4)
+                state.counters["leitura_" + std::to_string(leituras.tamanho()) + "_ms"] = ms;
+            // The notice that the API is left alone is the one message expected.
+            e.mensagens();
+            EstacaoBancada::ocioso(2);
+        }
+        relatar(state, QStringLiteral("graduacao_pendurada"), leituras);
+        e.fechar();
+        admin().exec(
+            "UPDATE korva_pec.parametros SET utiliza_class_auto_carcaca = $1::numeric WHERE codigo_empresa = "
+            "1",
+            {antes});
+        reporDia();
+    });
+}
+
 void BM_Estacoes(benchmark::State& state) {
     protegido(state, [&] {
         // The single-process screen would be a station more: it goes first.
@@ -322,6 +412,18 @@ void registrar() {
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Etiqueta", BM_Etiqueta)
         ->Iterations(iteracoes(100))
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    // The demo's 59 halves per mode; hanging and dripping are cut by the sender's limits only.
+    benchmark::RegisterBenchmark("Servico", BM_Servico)
+        ->ArgName("modo")
+        ->DenseRange(0, int(std::size(ServicoSimulado::kModos)) - 1)
+        ->Iterations(59)
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    // Two readings wait for the API (3 attempts of 5 s each), the rest do not.
+    benchmark::RegisterBenchmark("Graduacao", BM_Graduacao)
+        ->Iterations(iteracoes(20))
         ->UseManualTime()
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Estacoes", BM_Estacoes)

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 extern "C" {
 PGresult* __real_PQexecParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
@@ -28,6 +29,10 @@ PQnoticeProcessor __real_PQsetNoticeProcessor(PGconn* conn, PQnoticeProcessor pr
 }
 
 namespace {
+
+// Only the station's own statements count: those of the program's main thread. The traceability
+// queue's sender works on a thread and connection of its own, beside the recording.
+const std::thread::id principal = std::this_thread::get_id();
 
 std::atomic<std::uint64_t> enviados{0};
 std::atomic<std::uint64_t> nanossegundos{0};
@@ -51,6 +56,8 @@ void paraStderr(void*, const char* mensagem) {
 template <typename Enviar>
 PGresult* medir(const char* texto, int nParams, const Oid* tipos, const char* const* valores, bool gravar,
                 Enviar enviar) {
+    if (std::this_thread::get_id() != principal)
+        return enviar();
     enviados.fetch_add(1, std::memory_order_relaxed);
     if (gravados && gravar) {
         korva::bench::ComandoGravado c;

@@ -117,6 +117,10 @@ module=usr/$libdir/korva/libkorva_classificacao.so
 expect_file korva-estacao usr/bin/korva-host x
 expect_file korva-estacao "$module"
 expect_file korva-estacao etc/korva/korva.conf
+expect_file korva-estacao usr/bin/korva-rastreio x
+expect_file korva-estacao usr/lib/systemd/system/korva-rastreio.service
+grep -q '^ExecStart=/usr/bin/korva-rastreio ' "${root[korva-estacao]}/usr/lib/systemd/system/korva-rastreio.service" ||
+  fail "korva-estacao: the unit does not start /usr/bin/korva-rastreio"
 expect_file korva-simuladores usr/bin/korva-ecotrace-sim x
 expect_file korva-simuladores usr/bin/korva-line-sim x
 expect_file korva-banco usr/share/korva/db/load x
@@ -196,6 +200,11 @@ out=$(cd "$work" && env -u LD_LIBRARY_PATH "$est/usr/bin/korva-host" --settings 
 status=$?
 [ $status -eq 4 ] && grep -q "falha ao conectar" <<<"$out" ||
   fail "korva-host with its default module: status $status (want 4, a failed connection): $out"
+
+# korva-rastreio runs from the package: its help, without LD_LIBRARY_PATH.
+help=$(env -u LD_LIBRARY_PATH "$est/usr/bin/korva-rastreio" --help 2>&1)
+status=$?
+[ $status -eq 0 ] && grep -q -- '--papel-arquivo' <<<"$help" || fail "korva-rastreio --help: status $status: $help"
 
 # The loader through its symlink, from a folder that is not the repository.
 loader=${root[korva-banco]}/usr/bin/korva-db-load

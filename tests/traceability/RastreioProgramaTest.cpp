@@ -50,7 +50,8 @@ class RastreioProgramaTest : public EcoTraceTest {
     }
     int devidos() {
         return connection_
-            .execute(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
+            .execute(
+                QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
             .rows[0][0]
             .toInt();
     }
@@ -85,7 +86,8 @@ TEST_F(RastreioProgramaTest, OnceSendsWhatIsDueAndSaysWhetherSomethingFailed) {
     EXPECT_EQ(terminou(), 0) << saida_.toStdString();
     EXPECT_EQ(devidos(), 0);
     EXPECT_EQ(corpos("/Ecotrace/EnviaClassificacaoAbate"),
-              QStringList({QStringLiteral("{\"in_nr_sequencial\":11}"), QStringLiteral("{\"in_nr_sequencial\":12}")}));
+              QStringList({QStringLiteral("{\"in_nr_sequencial\":11}"),
+                           QStringLiteral("{\"in_nr_sequencial\":12}")}));
     ASSERT_EQ(logs().size(), 2u);
     EXPECT_TRUE(saida_.contains(QLatin1String("entregues 2, falhas 0, pendentes 0"))) << saida_.toStdString();
 
@@ -107,7 +109,8 @@ TEST_F(RastreioProgramaTest, RunningItSendsWhatIsWrittenAndStopsOnTheSignal) {
     while (devidos() > 0 && !prazo.hasExpired())
         QThread::msleep(20);
     EXPECT_EQ(devidos(), 0);
-    EXPECT_EQ(corpos("/Ecotrace/EnviaClassificacaoAbate"), QStringList({QStringLiteral("{\"in_nr_sequencial\":21}")}));
+    EXPECT_EQ(corpos("/Ecotrace/EnviaClassificacaoAbate"),
+              QStringList({QStringLiteral("{\"in_nr_sequencial\":21}")}));
     ::kill(pid_t(rastreio_.processId()), SIGTERM);
     EXPECT_EQ(terminou(5000), 0) << saida_.toStdString();
     EXPECT_TRUE(saida_.contains(QLatin1String("parando"))) << saida_.toStdString();
