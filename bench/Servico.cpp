@@ -36,10 +36,12 @@ ServicoSimulado::ServicoSimulado(Modo modo) {
     // The registry as the bench plant keeps it, to be put back as it was.
     registroAntes_ = admin().valor(
         "SELECT json_build_object('api', (SELECT json_agg(a) FROM korva_mat.integracao_api a),"
-        "                         'recurso', (SELECT json_agg(r) FROM korva_mat.integracao_recurso r))::text");
+        "                         'recurso', (SELECT json_agg(r) FROM korva_mat.integracao_recurso "
+        "r))::text");
     const QByteArray base = QByteArray::fromStdString(sim_.urlBase());
     admin().exec(
-        "UPDATE korva_mat.integracao_api SET nome = regexp_replace(nome, '^FORA DA BANCADA [0-9]+ ', ''), url = $1",
+        "UPDATE korva_mat.integracao_api SET nome = regexp_replace(nome, '^FORA DA BANCADA [0-9]+ ', ''), "
+        "url = $1",
         {base});
     admin().exec(
         "UPDATE korva_mat.integracao_recurso SET stored_procedure = $1 || '/Ecotrace/' || nome_recurso "
@@ -78,7 +80,8 @@ void ServicoSimulado::comportar(Modo modo, const std::string& caminho) {
             sim_.pausar();
             break;
         case Modo::Recusa:
-            sim_.programa(caminho, ecotrace_sim::Roteiro::erro(503, R"({"message":"manutenção"})"), kParaSempre);
+            sim_.programa(caminho, ecotrace_sim::Roteiro::erro(503, R"({"message":"manutenção"})"),
+                          kParaSempre);
             break;
         case Modo::Pendurado:
             sim_.programa(caminho, ecotrace_sim::Roteiro::lento(kPenduradoMs), kParaSempre);

@@ -2,63 +2,92 @@
 
 #include "data/Connection.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace korva::traceability {
 
+struct TrabalhadorFila::Estado {
+    AbreConexao abre;
+    Configuracao configuracao;
+    AoInformar aoInformar;
+    AoFalhar aoFalhar;
+    std::mutex mutex;
+    std::condition_variable sinal;
+    bool acordado = false;
+    bool terminou = false;
+    std::atomic<bool> parar{false};
+    std::atomic<int> passos{0};
+};
+
 TrabalhadorFila::TrabalhadorFila(AbreConexao abre, const Configuracao& configuracao, AoInformar aoInformar,
                                  AoFalhar aoFalhar)
-    : abre_(std::move(abre)),
-      configuracao_(configuracao),
-      aoInformar_(std::move(aoInformar)),
-      aoFalhar_(std::move(aoFalhar)) {
-    thread_ = std::thread([this] { executar(); });
+    : estado_(std::make_shared<Estado>()) {
+    estado_->abre = std::move(abre);
+    estado_->configuracao = configuracao;
+    estado_->aoInformar = std::move(aoInformar);
+    estado_->aoFalhar = std::move(aoFalhar);
+    thread_ = std::thread([estado = estado_] { executar(estado); });
 }
 
 TrabalhadorFila::~TrabalhadorFila() {
     parar();
 }
 
+int TrabalhadorFila::passos() const {
+    return estado_->passos.load();
+}
+
 void TrabalhadorFila::acordar() {
     {
-        const std::lock_guard<std::mutex> trava(mutex_);
-        acordado_ = true;
+        const std::lock_guard<std::mutex> trava(estado_->mutex);
+        estado_->acordado = true;
     }
-    sinal_.notify_one();
+    estado_->sinal.notify_all();
 }
 
 void TrabalhadorFila::parar() {
+    if (!thread_.joinable())
+        return;
+    bool terminou = false;
     {
-        const std::lock_guard<std::mutex> trava(mutex_);
-        parar_ = true;
+        std::unique_lock<std::mutex> trava(estado_->mutex);
+        estado_->parar = true;
+        estado_->sinal.notify_all();
+        terminou = estado_->sinal.wait_for(trava, std::chrono::milliseconds(kEsperaParadaMs),
+                                           [&] { return estado_->terminou; });
     }
-    sinal_.notify_one();
-    if (thread_.joinable())
+    if (terminou)
         thread_.join();
+    else
+        thread_.detach();
 }
 
-void TrabalhadorFila::executar() {
+void TrabalhadorFila::executar(const std::shared_ptr<Estado>& estado) {
+    Estado& e = *estado;
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<RemetenteFila> remetente;
-    while (!parar_.load()) {
-        qint64 espera = configuracao_.intervaloMs;
+    while (!e.parar.load()) {
+        qint64 espera = e.configuracao.intervaloMs;
         bool emPausa = false;
         try {
             if (!conexao) {
-                conexao = abre_();
-                remetente = std::make_unique<RemetenteFila>(*conexao, configuracao_.remetente, &parar_);
+                conexao = e.abre();
+                remetente = std::make_unique<RemetenteFila>(*conexao, e.configuracao.remetente, &e.parar);
             }
             remetente->enviarVencidos();
-            if (parar_.load())
+            if (e.parar.load())
                 break;
-            const SituacaoFila situacao = situacaoFila(*conexao, configuracao_.atrasoMs);
-            if (aoInformar_)
-                aoInformar_(situacao);
-            espera = remetente->esperaMs(configuracao_.intervaloMs);
+            const SituacaoFila situacao = situacaoFila(*conexao, e.configuracao.atrasoMs);
+            if (e.aoInformar && !e.parar.load())
+                e.aoInformar(situacao);
+            espera = remetente->esperaMs(e.configuracao.intervaloMs);
             emPausa = remetente->falhasSeguidas() > 0;
         } catch (const std::exception& erro) {
-            if (aoFalhar_)
-                aoFalhar_(QString::fromUtf8(erro.what()));
+            if (e.aoFalhar && !e.parar.load())
+                e.aoFalhar(QString::fromUtf8(erro.what()));
             // The database out of reach, or a statement refused: everything owed stays owed.
             // A connection that could not be opened is opened anew next time; one whose link
             // broke opens again by itself on its next statement.
@@ -67,12 +96,17 @@ void TrabalhadorFila::executar() {
                 conexao.reset();
             }
         }
-        ++passos_;
-        std::unique_lock<std::mutex> trava(mutex_);
-        sinal_.wait_for(trava, std::chrono::milliseconds(espera),
-                        [&] { return parar_.load() || (acordado_ && !emPausa); });
-        acordado_ = false;
+        ++e.passos;
+        std::unique_lock<std::mutex> trava(e.mutex);
+        e.sinal.wait_for(trava, std::chrono::milliseconds(espera),
+                         [&] { return e.parar.load() || (e.acordado && !emPausa); });
+        e.acordado = false;
     }
+    remetente.reset();
+    conexao.reset();
+    const std::lock_guard<std::mutex> trava(e.mutex);
+    e.terminou = true;
+    e.sinal.notify_all();
 }
 
 }  // namespace korva::traceability

@@ -10,11 +10,8 @@
 #include "AjustesFila.h"
 #include "FilaIntegracao.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace korva::data {
@@ -44,25 +41,23 @@ class TrabalhadorFila {
 
     // A send was just written: look now (unless pausing after failures).
     void acordar();
-    // Cuts a send under way short (it stays owed, nothing written of it) and waits for the
-    // thread. Called by the destructor.
+    // Cuts a send under way short (it stays owed, nothing written of it) and waits for the thread
+    // to end, kEsperaParadaMs at most: a thread held by a database that does not answer is left to
+    // end by itself (it reports nothing more and touches nothing of this object). Called by the
+    // destructor.
     void parar();
+    static constexpr int kEsperaParadaMs = 3000;
 
     // Passes made so far (each: what was due sent, the state reported), for tests that wait for one.
-    int passos() const { return passos_.load(); }
+    int passos() const;
 
   private:
-    void executar();
+    // What the thread works with: shared with it, so that a thread left to end by itself outlives
+    // this object safely.
+    struct Estado;
+    static void executar(const std::shared_ptr<Estado>& estado);
 
-    AbreConexao abre_;
-    Configuracao configuracao_;
-    AoInformar aoInformar_;
-    AoFalhar aoFalhar_;
-    std::mutex mutex_;
-    std::condition_variable sinal_;
-    bool acordado_ = false;
-    std::atomic<bool> parar_{false};
-    std::atomic<int> passos_{0};
+    std::shared_ptr<Estado> estado_;
     std::thread thread_;
 };
 

@@ -274,6 +274,50 @@ TEST_F(FilaTest, StoppingCutsASendUnderWayShortAndLeavesItOwed) {
     EXPECT_TRUE(logs().empty());
 }
 
+// A sender held by a database that does not answer (here: a lock it waits for) does not hold the
+// one who stops it: the stop returns, and the sender ends by itself once the database answers.
+TEST_F(FilaTest, AStopDoesNotWaitForADatabaseThatDoesNotAnswer) {
+    enfileira(12, corpo(12));
+    std::unique_ptr<data::Connection> trava = outraConexao();
+    data::Transaction segura(*trava);
+    trava->execute(QStringLiteral("LOCK TABLE korva_mat.integracao_fila IN ACCESS EXCLUSIVE MODE"));
+    TrabalhadorFila::Configuracao c;
+    c.remetente = configuracao();
+    data::ConnectionSettings ajustes = connection_.settings();
+    ajustes.applicationName = QStringLiteral("fila_presa");
+    auto trabalhador = std::make_unique<TrabalhadorFila>(
+        [ajustes] {
+            auto conexao = std::make_unique<data::Connection>();
+            conexao->setSettings(ajustes);
+            conexao->open();
+            return conexao;
+        },
+        c);
+    const auto presos = [&] {
+        return connection_
+            .execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
+                                    "'fila_presa' AND wait_event_type = 'Lock'"))
+            .rows[0][0]
+            .toInt();
+    };
+    ASSERT_TRUE(ate([&] { return presos() == 1; }, 10000));
+    trabalhador.reset();  // returns, the sender still waiting for the lock
+    EXPECT_EQ(presos(), 1);
+    segura.rollback();
+    // Let go, it ends by itself: its session goes away, and the send it did not finish stays owed
+    // or went (it had taken it before the stop): never half-done.
+    EXPECT_TRUE(ate(
+        [&] {
+            return connection_
+                       .execute(QStringLiteral(
+                           "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'fila_presa'"))
+                       .rows[0][0]
+                       .toInt() == 0;
+        },
+        10000));
+    EXPECT_EQ(logs().size(), size_t(devidos() == 0 ? 1 : 0));
+}
+
 // The sender reports what is owed after each pass.
 TEST_F(FilaTest, TheWorkerReportsWhatIsOwedAndForHowLong) {
     sim_.pausar();
