@@ -15,7 +15,6 @@
 // when nothing due failed, 2 otherwise. What it does goes to standard error, a line per change.
 
 #include "data/Connection.h"
-#include "data/Query.h"
 #include "session/ConfiguracaoLocal.h"
 #include "session/GlobalLibrary.h"
 #include "traceability/AjustesFila.h"
@@ -77,15 +76,8 @@ traceability::TrabalhadorFila::AbreConexao abridor(const Opcoes& o) {
         s.server = o.banco;
         s.applicationName = QStringLiteral("korva_rastreio");
         conexao->setSettings(s);
-        conexao->setAfterConnect([o](data::Connection& c) {
-            if (!o.senhaPapel.isEmpty() && !session::entrarNoPapel(c, o.senhaPapel))
-                throw std::runtime_error("senha do papel KORVA_USER recusada");
-            data::Query q(c);
-            q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
-            q.execSql();
-            if (o.empresa)
-                session::definirEmpresa(c, *o.empresa);
-        });
+        conexao->setAfterConnect(
+            [o](data::Connection& c) { session::prepararSessao(c, o.senhaPapel, o.empresa); });
         conexao->open();
         return conexao;
     };

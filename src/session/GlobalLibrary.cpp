@@ -65,19 +65,23 @@ TGlobal_Library::FabricaConexao TGlobal_Library::fabricaDeConexoes(const QString
     return [settings, rolePassword, empresa] {
         auto connection = std::make_unique<data::Connection>();
         connection->setSettings(settings);
-        connection->setAfterConnect([rolePassword, empresa](data::Connection& c) {
-            if (!entrarNoPapel(c, rolePassword))
-                throw data::DatabaseError(
-                    QStringLiteral("Senha do papel KORVA_USER inválida ou não informada."),
-                    QStringLiteral("28P01"));
-            data::Query q(c);
-            q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
-            q.execSql();
-            session::definirEmpresa(c, empresa);
-        });
+        connection->setAfterConnect(
+            [rolePassword, empresa](data::Connection& c) { prepararSessao(c, rolePassword, empresa); });
         connection->open();
         return connection;
     };
+}
+
+void prepararSessao(data::Connection& connection, const QString& rolePassword,
+                    std::optional<double> empresa) {
+    if (!rolePassword.isEmpty() && !entrarNoPapel(connection, rolePassword))
+        throw data::DatabaseError(QStringLiteral("Senha do papel KORVA_USER inválida ou não informada."),
+                                  QStringLiteral("28P01"));
+    data::Query q(connection);
+    q.setSql(QStringLiteral("SELECT korva.set_nls_parameters()"));
+    q.execSql();
+    if (empresa)
+        definirEmpresa(connection, *empresa);
 }
 
 bool entrarNoPapel(data::Connection& connection, const QString& rolePassword) {

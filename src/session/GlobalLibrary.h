@@ -60,4 +60,9 @@ void definirEmpresa(data::Connection& connection, double empresa);
 // session is now KORVA_USER.
 bool entrarNoPapel(data::Connection& connection, const QString& rolePassword);
 
+// The set-up of a connection of the module's other than the session's (the traceability queue's
+// senders): the role KORVA_USER when a role password is given (a wrong one fails the open), the
+// session formats, and the company when one is given.
+void prepararSessao(data::Connection& connection, const QString& rolePassword, std::optional<double> empresa);
+
 }  // namespace korva::session

@@ -121,7 +121,8 @@ TEST_F(RastreioProgramaTest, AWrongRolePasswordIsSaidWithoutThePassword) {
     enfileira(31);
     iniciar({QStringLiteral("--uma-vez")}, QStringLiteral("papel-errado"));
     EXPECT_EQ(terminou(), 2);
-    EXPECT_TRUE(saida_.contains(QLatin1String("senha do papel KORVA_USER recusada"))) << saida_.toStdString();
+    EXPECT_TRUE(saida_.contains(QStringLiteral("Senha do papel KORVA_USER inválida ou não informada.")))
+        << saida_.toStdString();
     EXPECT_FALSE(saida_.contains(QLatin1String("ERRADAERRADA")));
     EXPECT_EQ(devidos(), 1);
     EXPECT_TRUE(sim_.requisicoes().empty());
