@@ -56,4 +56,11 @@ QStringList EcoTraceTest::corpos(const std::string& caminho) const {
     return l;
 }
 
+int EcoTraceTest::devidos() {
+    return connection_
+        .execute(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
+        .rows[0][0]
+        .toInt();
+}
+
 }  // namespace korva::traceability::test

@@ -39,6 +39,8 @@ class EcoTraceTest : public korva::test::DatabaseTest {
     std::unique_ptr<data::Query> consulta(const QString& sql);
     // The bodies received at a path, in order (UTF-8 decoded).
     QStringList corpos(const std::string& caminho) const;
+    // Sends owed in the traceability queue.
+    int devidos();
 
     ecotrace_sim::Simulador sim_;
 };

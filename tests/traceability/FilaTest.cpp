@@ -55,19 +55,24 @@ class FilaTest : public EcoTraceTest {
                          .arg(id))
             .rows[0][0];
     }
-    int devidos() {
-        return connection_
-            .execute(
-                QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
-            .rows[0][0]
-            .toInt();
-    }
     // Another connection to the scratch database, as a sender of its own has.
     std::unique_ptr<data::Connection> outraConexao() {
         auto c = std::make_unique<data::Connection>();
         c->setSettings(connection_.settings());
         c->open();
         return c;
+    }
+    // How a sender on a thread of its own opens its connection to the scratch database.
+    TrabalhadorFila::AbreConexao abridor(const QString& nomeAplicacao = QString()) {
+        data::ConnectionSettings ajustes = connection_.settings();
+        if (!nomeAplicacao.isEmpty())
+            ajustes.applicationName = nomeAplicacao;
+        return [ajustes] {
+            auto conexao = std::make_unique<data::Connection>();
+            conexao->setSettings(ajustes);
+            conexao->open();
+            return conexao;
+        };
     }
     static ConfiguracaoRemetente configuracao(qint64 primeira = 10, qint64 maior = 40) {
         ConfiguracaoRemetente c;
@@ -219,13 +224,7 @@ TEST_F(FilaTest, TwoSendersNeverSendOneTwice) {
     TrabalhadorFila::Configuracao c;
     c.remetente = configuracao();
     c.intervaloMs = 50;
-    const data::ConnectionSettings ajustes = connection_.settings();
-    const auto abre = [ajustes] {
-        auto conexao = std::make_unique<data::Connection>();
-        conexao->setSettings(ajustes);
-        conexao->open();
-        return conexao;
-    };
+    const TrabalhadorFila::AbreConexao abre = abridor();
     {
         TrabalhadorFila a(abre, c);
         TrabalhadorFila b(abre, c);
@@ -258,15 +257,7 @@ TEST_F(FilaTest, StoppingCutsASendUnderWayShortAndLeavesItOwed) {
     c.remetente = configuracao();
     // Long enough that only the stop can end the attempt.
     c.remetente.prazos = {60000, 60000, 600000};
-    const data::ConnectionSettings ajustes = connection_.settings();
-    auto trabalhador = std::make_unique<TrabalhadorFila>(
-        [ajustes] {
-            auto conexao = std::make_unique<data::Connection>();
-            conexao->setSettings(ajustes);
-            conexao->open();
-            return conexao;
-        },
-        c);
+    auto trabalhador = std::make_unique<TrabalhadorFila>(abridor(), c);
     ASSERT_TRUE(ate([&] { return !sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate").empty(); }, 5000));
     trabalhador.reset();
     EXPECT_TRUE(fila(id, "entregue_em").isNull());
@@ -283,16 +274,7 @@ TEST_F(FilaTest, AStopDoesNotWaitForADatabaseThatDoesNotAnswer) {
     trava->execute(QStringLiteral("LOCK TABLE korva_mat.integracao_fila IN ACCESS EXCLUSIVE MODE"));
     TrabalhadorFila::Configuracao c;
     c.remetente = configuracao();
-    data::ConnectionSettings ajustes = connection_.settings();
-    ajustes.applicationName = QStringLiteral("fila_presa");
-    auto trabalhador = std::make_unique<TrabalhadorFila>(
-        [ajustes] {
-            auto conexao = std::make_unique<data::Connection>();
-            conexao->setSettings(ajustes);
-            conexao->open();
-            return conexao;
-        },
-        c);
+    auto trabalhador = std::make_unique<TrabalhadorFila>(abridor(QStringLiteral("fila_presa")), c);
     const auto presos = [&] {
         return connection_
             .execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
@@ -327,15 +309,7 @@ TEST_F(FilaTest, TheWorkerReportsWhatIsOwedAndForHowLong) {
     c.remetente = configuracao(10, 40);
     c.intervaloMs = 50;
     c.atrasoMs = 200;
-    const data::ConnectionSettings ajustes = connection_.settings();
-    TrabalhadorFila trabalhador(
-        [ajustes] {
-            auto conexao = std::make_unique<data::Connection>();
-            conexao->setSettings(ajustes);
-            conexao->open();
-            return conexao;
-        },
-        c, [&](const SituacaoFila& s) { atrasados = s.atrasados; });
+    TrabalhadorFila trabalhador(abridor(), c, [&](const SituacaoFila& s) { atrasados = s.atrasados; });
     EXPECT_TRUE(ate([&] { return atrasados.load() == 1; }, 5000));
     sim_.retomar();
     EXPECT_TRUE(ate([&] { return atrasados.load() == 0 && devidos() == 0; }, 5000));

@@ -48,13 +48,6 @@ class RastreioProgramaTest : public EcoTraceTest {
         e.corpo = QStringLiteral("{\"in_nr_sequencial\":%1}").arg(idRegistro);
         enfileirar(connection_, e, QString());
     }
-    int devidos() {
-        return connection_
-            .execute(
-                QStringLiteral("SELECT count(*) FROM korva_mat.integracao_fila WHERE entregue_em IS NULL"))
-            .rows[0][0]
-            .toInt();
-    }
     void iniciar(const QStringList& argumentos, const QString& papel = QStringLiteral("papel")) {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("KORVA_CONF"), dir_.filePath(QStringLiteral("korva.conf")));

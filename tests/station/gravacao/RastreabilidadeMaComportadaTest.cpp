@@ -181,27 +181,21 @@ class MaComportadaTest : public GravacaoTest {
             l << linha[0].toString();
         return l;
     }
-    // "situacao / identificador" of each log row of a resource, in order.
-    QStringList situacoesLog(int recurso) {
-        const data::ResultSet r = connection_.execute(
-            QStringLiteral("SELECT situacao || ' / ' || identificador FROM korva_mat.integracao_log "
-                           " WHERE id_integracao_recurso = :R ORDER BY id_integracao_log"),
-            {{QStringLiteral("R"), recurso}});
+    // A column (or expression) of each log row of a resource, in order.
+    QStringList colunaLog(int recurso, const char* coluna) {
+        const data::ResultSet r =
+            connection_.execute(QStringLiteral("SELECT %1 FROM korva_mat.integracao_log "
+                                               " WHERE id_integracao_recurso = :R ORDER BY id_integracao_log")
+                                    .arg(QLatin1String(coluna)),
+                                {{QStringLiteral("R"), recurso}});
         QStringList l;
         for (const auto& linha : r.rows)
             l << linha[0].toString();
         return l;
     }
-    QStringList mensagensLog(int recurso) {
-        const data::ResultSet r = connection_.execute(
-            QStringLiteral("SELECT mensagem_retorno FROM korva_mat.integracao_log "
-                           " WHERE id_integracao_recurso = :R ORDER BY id_integracao_log"),
-            {{QStringLiteral("R"), recurso}});
-        QStringList l;
-        for (const auto& linha : r.rows)
-            l << linha[0].toString();
-        return l;
-    }
+    // "situacao / identificador" of each log row of a resource, in order; and their messages.
+    QStringList situacoesLog(int recurso) { return colunaLog(recurso, "situacao || ' / ' || identificador"); }
+    QStringList mensagensLog(int recurso) { return colunaLog(recurso, "mensagem_retorno"); }
 
     ecotrace_sim::Simulador sim_;
 };
