@@ -2,7 +2,20 @@
 
 #include "data/DataSet.h"
 
+#include <QLocale>
+
 namespace korva::forms {
+
+QString textoNaTela(const QVariant& valor) {
+    const int tipo = valor.typeId();
+    if (valor.isNull() || (tipo != QMetaType::Double && tipo != QMetaType::Float))
+        return data::valueText(valor);
+    // A Portuguese screen: decimal comma, no thousands separator (a capacity of 999999 reads as
+    // the plant typed it).
+    QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+}
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
@@ -28,7 +41,8 @@ void DBEdit::mostrar() {
         clear();
         return;
     }
-    setText(data::valueText(dataSet_->currentValue(coluna)));
+    const QVariant valor = dataSet_->currentValue(coluna);
+    setText(textoNaTela(valor));
     setCursorPosition(0);
 }
 

@@ -12,6 +12,9 @@ class DataSet;
 
 namespace korva::forms {
 
+// A field's value as the screen shows it: numbers with a fraction with the decimal comma.
+QString textoNaTela(const QVariant& valor);
+
 class DBEdit : public QLineEdit {
   public:
     explicit DBEdit(QWidget* parent = nullptr);

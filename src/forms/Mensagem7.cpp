@@ -108,6 +108,10 @@ TF_Mensagem7::TF_Mensagem7(QWidget* owner) : QDialog(owner) {
     SpeedButton1 = botao(barra_, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
     btnCancelar = botao(barra_, QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"));
     btnCancelar->hide();
+    lblTeclas = new QLabel(barra_);
+    lblTeclas->setObjectName(QStringLiteral("lblTeclas"));
+    lblTeclas->setFont(fonte(QStringLiteral("Arial"), 11, true));
+    lblTeclas->move(8, 12);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 
@@ -136,6 +140,9 @@ void TF_Mensagem7::showEvent(QShowEvent* event) {
     const int x = btnCancelar->isVisibleTo(this) ? 234 : 296;
     SpeedButton1->move(x, 6);
     btnCancelar->move(x + 138 + 24, 6);
+    lblTeclas->setText(btnCancelar->isVisibleTo(this) ? QStringLiteral("Teclas  O: OK   C: Cancelar")
+                                                      : QStringLiteral("Tecla  O: OK"));
+    lblTeclas->adjustSize();
     QDialog::showEvent(event);
 }
 

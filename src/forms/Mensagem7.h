@@ -4,8 +4,9 @@
 // is shown.
 //
 // From top to bottom: Panel1 (the large dark red caption; lblMensagem2, ComboBox1 and edtSeq lie
-// on it), lblMensagem, pnlParametros (never shown here) and the bar with "&OK" (SpeedButton1) and
-// "&Cancelar" (btnCancelar).
+// on it), lblMensagem, pnlParametros (never shown here) and the bar with "&OK" (SpeedButton1),
+// "&Cancelar" (btnCancelar) and, at its left, the keys that press them (lblTeclas): Enter never
+// closes the box, so the operator at the keyboard is shown which key does.
 
 #include "SomErro.h"
 
@@ -34,6 +35,7 @@ class TF_Mensagem7 : public QDialog {
     QWidget* pnlParametros;
     QPushButton* SpeedButton1;
     QPushButton* btnCancelar;
+    QLabel* lblTeclas;  // "Tecla O: OK", with "C: Cancelar" when that button is shown
     SomErro PlayerErro;
 
     // True after "&OK", false after "&Cancelar" (or closing the box).

@@ -25,6 +25,8 @@ struct Visto {
     bool panel1Visivel = false, lblMensagemVisivel = false, cancelarVisivel = false, portasVisiveis = false;
     int xOk = -1;
     int alturaLblMensagem = 0;
+    QString teclas;  // the keys the box says press its buttons
+    bool teclasVisiveis = false;
 };
 
 class MensagemTest : public ::testing::Test {
@@ -53,6 +55,8 @@ class MensagemTest : public ::testing::Test {
             visto_.portasVisiveis = box->ComboBox1->isVisible();
             visto_.porta = box->ComboBox1->currentText();
             visto_.xOk = box->SpeedButton1->x();
+            visto_.teclas = box->lblTeclas->text();
+            visto_.teclasVisiveis = box->lblTeclas->isVisible();
             if (depois)
                 depois(*box);
         });
@@ -115,6 +119,9 @@ TEST_F(MensagemTest, MostraMensagemStopsTheTimerAndWaitsForOk) {
     EXPECT_EQ(visto_.alturaLblMensagem, 104);
     EXPECT_EQ(visto_.lblMensagem, QStringLiteral("Capacidade da Câmara Esgotada! "));
     EXPECT_EQ(visto_.xOk, 296);
+    // Enter never closes the box: it says which key does.
+    EXPECT_TRUE(visto_.teclasVisiveis);
+    EXPECT_EQ(visto_.teclas, QStringLiteral("Tecla  O: OK"));
     EXPECT_EQ(controle_.F_Mensagem7(), nullptr);
 }
 
@@ -167,6 +174,24 @@ TEST_F(MensagemTest, ConfirmationAnswersWhichButtonWasPressed) {
         EXPECT_FALSE(visto_.portasVisiveis);
         EXPECT_EQ(visto_.lblMensagem2, QStringLiteral("Deseja estornar a classificação?"));
         EXPECT_EQ(visto_.xOk, 234);
+        EXPECT_EQ(visto_.teclas, QStringLiteral("Teclas  O: OK   C: Cancelar"));
+    }
+}
+
+// The keys the box shows are the ones that answer it; Enter is not one of them.
+TEST_F(MensagemTest, TheKeysTheBoxShowsAnswerIt) {
+    for (const auto& [tecla, esperado] : {std::pair{Qt::Key_O, true}, std::pair{Qt::Key_C, false}}) {
+        aoMostrar([tecla = tecla](TF_Mensagem7& box) {
+            QTest::keyClick(&box, Qt::Key_Return);
+            QTest::keyClick(&box, tecla);
+        });
+        vigiar();
+        const bool resposta =
+            controle_.confirmar(nullptr, QStringLiteral("Deseja estornar a classificação?"));
+        EXPECT_FALSE(esquecida_) << "a tecla mostrada não respondeu";
+        EXPECT_EQ(resposta, esperado);
+        EXPECT_TRUE(visto_.teclas.contains(tecla == Qt::Key_O ? QStringLiteral("O: OK")
+                                                              : QStringLiteral("C: Cancelar")));
     }
 }
 

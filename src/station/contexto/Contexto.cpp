@@ -5,6 +5,7 @@
 #include "labels/ImprimeEtq.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <QDateEdit>
 #include <QWidget>
@@ -67,6 +68,29 @@ void ContextoEstacao::aviso(const QString& texto, int tamanhoFonte) {
 
 void ContextoEstacao::avisoAteOk(const QString& texto) {
     mostrarOuReter([this, texto] { mensagens.aviso(&janela, texto, 0, false); });
+}
+
+void ContextoEstacao::avisoAteOkMarcando(const QString& texto, const QList<QWidget*>& campos) {
+    QList<QPointer<QWidget>> marcados;
+    for (QWidget* campo : campos)
+        marcados << QPointer<QWidget>(campo);
+    mostrarOuReter([this, texto, marcados] {
+        QList<QString> estilos;
+        for (const QPointer<QWidget>& campo : marcados) {
+            estilos << (campo ? campo->styleSheet() : QString());
+            if (!campo)
+                continue;
+            campo->setProperty("faltando", true);
+            campo->setStyleSheet(QStringLiteral("background-color: #ffc4c4; color: black;"));
+        }
+        mensagens.aviso(&janela, texto, 0, false);
+        for (int i = 0; i < marcados.size(); ++i) {
+            if (!marcados[i])
+                continue;
+            marcados[i]->setProperty("faltando", QVariant());
+            marcados[i]->setStyleSheet(estilos[i]);
+        }
+    });
 }
 
 void ContextoEstacao::MostraMensagem(const QString& texto, int tamanhoFonte) {

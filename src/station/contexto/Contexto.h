@@ -13,6 +13,7 @@
 #include "station/codigos/Leitura.h"
 #include "station/dados/Parametros.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -151,6 +152,9 @@ struct ContextoEstacao {
     void aviso(const QString& texto, int tamanhoFonte = 0);
     // A notice in the main caption that waits for OK.
     void avisoAteOk(const QString& texto);
+    // The same, with the fields given marked (a colour, and the dynamic property "faltando") while
+    // it is up: what the operator has to fill in.
+    void avisoAteOkMarcando(const QString& texto, const QList<QWidget*>& campos);
     void MostraMensagem(const QString& texto, int tamanhoFonte);
     // A notice word-wrapped in the box's second label, waiting for OK.
     void avisoQuebrado(const QString& texto);

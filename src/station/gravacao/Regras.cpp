@@ -261,12 +261,21 @@ void Regras::especiePadrao(Valores& v) {
 
 void Regras::conferirCompleto(const Valores& v) {
     ControlesTela& c = ctx_.c;
-    const bool falta = v.tipificacao.isNull() || v.tipificacaoCarcaca.isNull() || v.qualidade.isNull() ||
-                       (c.pnlIdade->isVisible() && v.idade.isNull()) ||
-                       (c.DBEditEnderecamento->isVisible() && ctx_.estado.vEndereco.isNull());
-    if (!falta)
+    // Each choice missing, with the field that shows it.
+    QList<QWidget*> faltam;
+    if (v.tipificacao.isNull())
+        faltam << c.DBEditTipificacao;
+    if (v.tipificacaoCarcaca.isNull())
+        faltam << c.DBEdiTipificacaoCarcaca;
+    if (v.qualidade.isNull())
+        faltam << c.DBEditQualidade;
+    if (c.pnlIdade->isVisible() && v.idade.isNull())
+        faltam << c.edtIdade;
+    if (c.DBEditEnderecamento->isVisible() && ctx_.estado.vEndereco.isNull())
+        faltam << c.DBEditEnderecamento;
+    if (faltam.isEmpty())
         return;
-    ctx_.avisoAteOk(QStringLiteral("Informe Todas as Classificações !"));
+    ctx_.avisoAteOkMarcando(QStringLiteral("Informe Todas as Classificações !"), faltam);
     throw data::Abort();
 }
 

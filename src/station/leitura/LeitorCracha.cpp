@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,20 @@ void pintarCampo(QLineEdit* campo, const QColor& fundo, const QColor& texto, int
 }
 
 const QColor kCinza(0xC0, 0xC0, 0xC0);
+constexpr int kMenorFonte = 8;
+
+// The largest point size, up to `maximo`, at which the text fits the field's width (the badge
+// field's notice would be cut at its own size).
+int tamanhoQueCabe(const QLineEdit* campo, const QString& texto, int maximo) {
+    const int largura = campo->contentsRect().width() - 8;  // the text's own margins
+    QFont f = campo->font();
+    for (int tamanho = maximo; tamanho > kMenorFonte; --tamanho) {
+        f.setPointSize(tamanho);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= largura)
+            return tamanho;
+    }
+    return kMenorFonte;
+}
 
 }  // namespace
 
@@ -136,9 +151,11 @@ void LeitorCracha::AjustaCampoCracha() {
     c.B_Porta->setEnabled(false);
     const bool manual = c.CheckBoxManual->isChecked();
     if (ctx_.parametroPeriferico.TerminalSemPortaSerial != 0 && !manual) {
-        pintarCampo(c.EditCracha, kCinza, Qt::red, 20);
+        const QString aviso = QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual.");
         c.EditCracha->setFixedHeight(62);
-        c.EditCracha->setText(QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual."));
+        pintarCampo(c.EditCracha, kCinza, Qt::red, tamanhoQueCabe(c.EditCracha, aviso, 20));
+        c.EditCracha->setText(aviso);
+        c.EditCracha->setCursorPosition(0);
         c.EditCracha->setReadOnly(false);
         return;
     }

@@ -1,5 +1,7 @@
 #include "Paineis.h"
 
+#include <QHeaderView>
+
 #include "data/DatabaseError.h"
 #include "forms/DBGrid.h"
 #include "forms/DBLookupComboBox.h"
@@ -34,6 +36,10 @@ Paineis::Paineis(ContextoEstacao& ctx, Ocorrencias& ocorrencias) : ctx_(ctx), oc
          {QStringLiteral("BANDA"), QStringLiteral("Banda")},
          {QStringLiteral("HORA_CLASSIFICACAO"), QStringLiteral("Hora Classificação")},
          {QStringLiteral("SIGLA"), QStringLiteral("Habilitação")}});
+    // "Hora Classificação" is wider than a column: the headers wrap, on two lines.
+    QHeaderView* cabecalho = c.gridCarcacasClassificadas->horizontalHeader();
+    cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    cabecalho->setMinimumHeight(2 * cabecalho->fontMetrics().lineSpacing() + 8);
 
     // The species list: with a record on screen and the gender confirmed here it moves to the
     // record's species; from then on each move reloads the age bands of the species moved to.

@@ -279,6 +279,10 @@ TEST_F(EnderecamentoTest, TheChamberPanelCountsTwoHalvesAsOneCarcass) {
     EXPECT_EQ(camara.fieldByName(QStringLiteral("RESTANTE")).asFloat(), 58.5);
     EXPECT_EQ(camara.fieldByName(QStringLiteral("CAPACIDADE")).asFloat(), 60);
     EXPECT_EQ(t.DBEditCamara->text(), QStringLiteral("2 - RESFRIAMENTO 02"));
+    // The panel shows them as a Portuguese screen does: the decimal comma.
+    EXPECT_EQ(t.DBEditEnderecado->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(t.DBEditRestante->text(), QStringLiteral("58,5"));
+    EXPECT_EQ(t.DBEditCapacidade->text(), QStringLiteral("60"));
 }
 
 // The address drop-down closing, an address chosen or not: the chamber panel is read again and,

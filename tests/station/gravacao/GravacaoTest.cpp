@@ -178,6 +178,42 @@ TEST_P(GravacaoRecusaTest, TheRunIsRolledBackAndTheMessageShown) {
 
 const QString kCancelada = QStringLiteral("Operação cancelada.");
 
+// "Informe Todas as Classificações !" keeps its text; while it is up the fields still to fill are
+// marked, and only those; the marks go with the box.
+TEST_F(GravacaoTest, TheMissingChoicesAreMarkedWhileTheBoxIsUp) {
+    TF_ClassificacaoFinal& t = abrir();
+    ler(t, codigo(QStringLiteral("0111"), 0, QStringLiteral("B")));
+    ASSERT_EQ(t.dados().cds_Registro.state(), data::DataSetState::Edit)
+        << mensagens().join(" | ").toStdString();
+    exec(semQualidade(t));
+    const std::vector<std::pair<const char*, QWidget*>> campos = {
+        {"tipificacao", t.DBEditTipificacao},
+        {"tipificacao da carcaca", t.DBEdiTipificacaoCarcaca},
+        {"qualidade", t.DBEditQualidade},
+        {"idade", t.edtIdade},
+        {"endereco", t.DBEditEnderecamento}};
+    const auto marcados = [&] {
+        QStringList l;
+        for (const auto& [nome, campo] : campos)
+            if (campo->property("faltando").toBool())
+                l << QLatin1String(nome);
+        return l;
+    };
+    QStringList marcadosNaCaixa;
+    const auto responderAntes = responder;
+    responder = [&](QWidget* janela) {
+        if (textoDaCaixa(janela) == QStringLiteral("Informe Todas as Classificações !"))
+            marcadosNaCaixa = marcados();
+        responderAntes(janela);
+    };
+    mensagens_.clear();
+    QTest::keyClick(foco(), Qt::Key_F9);
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("Informe Todas as Classificações !"), kCancelada}));
+    EXPECT_EQ(marcadosNaCaixa, QStringList({QStringLiteral("qualidade")}));
+    EXPECT_EQ(marcados(), QStringList());
+    EXPECT_EQ(t.DBEditQualidade->styleSheet(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Regras, GravacaoRecusaTest,
     ::testing::Values(

@@ -322,6 +322,9 @@ TEST_F(EstacaoTest, WithoutASerialPortEnterDoesNothingUntilManualTyping) {
     TF_ClassificacaoFinal& t = abrirTela();
     EXPECT_EQ(t.EditCracha->text(),
               QStringLiteral("Terminal sem porta Serial. Permitido apenas Leitura Manual."));
+    // The whole notice is readable: it fits the field (the badge's own size would cut it).
+    EXPECT_LE(t.EditCracha->fontMetrics().horizontalAdvance(t.EditCracha->text()),
+              t.EditCracha->contentsRect().width());
     EXPECT_FALSE(t.B_Porta->isEnabled());
     t.EditCracha->setFocus();
     QTest::keyClick(t.EditCracha, Qt::Key_Return);

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "forms/DBComboBox.h"
 #include "forms/DBEdit.h"
+#include "forms/DBGrid.h"
 #include "forms/DBLookupComboBox.h"
 #include "forms/Mensagem7.h"
 #include "labels/ImprimeEtq.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,26 @@ TEST_F(EstacaoTest, DemoPlantStartsReadyWithItsSwitchesPanelsAndTimers) {
     EXPECT_FALSE(t.EditCracha->isReadOnly());
     EXPECT_TRUE(t.EditCracha->text().isEmpty());
     EXPECT_FALSE(t.B_Porta->isEnabled());
+}
+
+// Every header of the classified list is readable whole: one wider than its column wraps onto a
+// second line, which the header has room for, and no word of it is cut.
+TEST_F(EstacaoTest, TheClassifiedListsHeadersAreNotCut) {
+    TF_ClassificacaoFinal& t = abrirTela();
+    QHeaderView* cabecalho = t.gridCarcacasClassificadas->horizontalHeader();
+    const QFontMetrics medidas(cabecalho->font());
+    ASSERT_EQ(cabecalho->count(), 4);
+    for (int i = 0; i < cabecalho->count(); ++i) {
+        const QString texto = cabecalho->model()->headerData(i, Qt::Horizontal).toString();
+        SCOPED_TRACE(texto.toStdString());
+        const int largura = cabecalho->sectionSize(i) - 8;  // the section's own margins
+        for (const QString& palavra : texto.split(QLatin1Char(' ')))
+            EXPECT_LE(medidas.horizontalAdvance(palavra), largura);
+        if (medidas.horizontalAdvance(texto) > largura) {
+            EXPECT_TRUE(cabecalho->defaultAlignment() & Qt::TextWordWrap);
+            EXPECT_GE(cabecalho->height(), 2 * medidas.lineSpacing());
+        }
+    }
 }
 
 TEST_F(EstacaoTest, WithoutAParametersRowEverySwitchReadsZero) {
