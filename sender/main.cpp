@@ -100,7 +100,8 @@ int umaVez(const Opcoes& o, const traceability::ConfiguracaoFila& configuracao) 
               .arg(passo.entregues)
               .arg(passo.falhas)
               .arg(s.pendentes)
-              .arg(s.ultimoErro.isEmpty() ? QString() : QStringLiteral(" (último erro: %1)").arg(s.ultimoErro)));
+              .arg(s.ultimoErro.isEmpty() ? QString()
+                                          : QStringLiteral(" (último erro: %1)").arg(s.ultimoErro)));
     return passo.falhas == 0 ? 0 : kFalhou;
 }
 
@@ -114,16 +115,17 @@ int continuo(const Opcoes& o, const traceability::ConfiguracaoFila& configuracao
 
     // A line when what is owed or the last failure changes.
     auto ultimo = std::make_shared<std::pair<int, QString>>(-1, QString());
-    traceability::TrabalhadorFila trabalhador(abridor(o), configuracao,
-                                              [ultimo](const traceability::SituacaoFila& s) {
-                                                  if (ultimo->first == s.pendentes && ultimo->second == s.ultimoErro)
-                                                      return;
-                                                  *ultimo = {s.pendentes, s.ultimoErro};
-                                                  dizer(QStringLiteral("pendentes %1%2").arg(s.pendentes).arg(
-                                                      s.ultimoErro.isEmpty() || s.pendentes == 0
-                                                          ? QString()
-                                                          : QStringLiteral(" (último erro: %1)").arg(s.ultimoErro)));
-                                              });
+    traceability::TrabalhadorFila trabalhador(
+        abridor(o), configuracao, [ultimo](const traceability::SituacaoFila& s) {
+            if (ultimo->first == s.pendentes && ultimo->second == s.ultimoErro)
+                return;
+            *ultimo = {s.pendentes, s.ultimoErro};
+            dizer(QStringLiteral("pendentes %1%2")
+                      .arg(s.pendentes)
+                      .arg(s.ultimoErro.isEmpty() || s.pendentes == 0
+                               ? QString()
+                               : QStringLiteral(" (último erro: %1)").arg(s.ultimoErro)));
+        });
     dizer(QStringLiteral("enviando"));
     int sinal = 0;
     sigwait(&sinais, &sinal);
@@ -142,9 +144,9 @@ int main(int argc, char** argv) {
         "Envia ao serviço de rastreabilidade o que as estações de classificação deixaram na fila "
         "(korva_mat.integracao_fila), a mais antiga primeiro, tentando de novo depois de cada falha."));
     parser.addHelpOption();
-    const QCommandLineOption banco(QStringLiteral("banco"),
-                                   QStringLiteral("Serviço do pg_service.conf ou cadeia de conexão da libpq."),
-                                   QStringLiteral("NOME"));
+    const QCommandLineOption banco(
+        QStringLiteral("banco"), QStringLiteral("Serviço do pg_service.conf ou cadeia de conexão da libpq."),
+        QStringLiteral("NOME"));
     const QCommandLineOption papel(
         QStringLiteral("papel-arquivo"),
         QStringLiteral("Arquivo com a senha do papel KORVA_USER (padrão: $CREDENTIALS_DIRECTORY/papel)."),
