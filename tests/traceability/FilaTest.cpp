@@ -139,6 +139,11 @@ TEST_F(FilaTest, AFailureKeepsTheSendOwedWithItsErrorAndThePauseGrowsToItsCap) {
     EXPECT_FALSE(fila(id, "entregue_em").isNull());
     EXPECT_EQ(fila(id, "tentativas").toInt(), 5);
     EXPECT_TRUE(fila(id, "ultimo_erro").isNull());
+    // The service's side of it: four refusals, then the answer.
+    std::vector<int> estados;
+    for (const auto& r : sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate"))
+        estados.push_back(r.status);
+    EXPECT_EQ(estados, (std::vector<int>{503, 503, 503, 503, 200}));
 }
 
 // What a sender may take, with another sender's transaction holding a send.
