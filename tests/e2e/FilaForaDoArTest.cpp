@@ -488,6 +488,17 @@ TEST_F(FilaForaDoAr, TheLineRunsOnWhileTheServiceIsDownAndEverySendArrivesOnceIn
     EXPECT_GT(porRemetente[operador_].first, 0);
     EXPECT_GT(porRemetente[remetente_].first, 0) << saidaRemetente().toStdString();
     EXPECT_GT(porRemetente[remetente_].second, 0) << saidaRemetente().toStdString();
+    // Neither tried more often than its pauses allow (korva.conf's, read by each): the n-th
+    // failure in a row comes no sooner than the n - 1 pauses before it, doubling from the first to
+    // the longest, whatever the interval the sender wakes at; one more for the attempt under way
+    // when the service went down.
+    int permitidas = 2;
+    for (qint64 pausa = kPrimeiraPausaMs, soma = pausa; soma <= duracaoForaDoArMs;
+         pausa = std::min<qint64>(2 * pausa, kMaiorPausaMs), soma += pausa)
+        ++permitidas;
+    for (const auto& [login, n] : porRemetente)
+        EXPECT_LE(n.second, permitidas)
+            << login.toStdString() << " em " << duracaoForaDoArMs << " ms fora do ar";
 
     // The station did not wait for the service: a generous bound (were the sends made on the
     // station's thread, one attempt alone could take 3 s).

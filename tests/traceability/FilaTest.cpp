@@ -279,6 +279,44 @@ TEST_F(FilaTest, StoppingCutsASendUnderWayShortAndLeavesItOwed) {
     EXPECT_TRUE(logs().empty());
 }
 
+// Through an outage the attempts are a pause apart, the pause doubling up to the longest even
+// where that is longer than the worker's interval: the worker wakes to report, and sends written
+// meanwhile are due at once, but neither makes an attempt before the pause is over.
+TEST_F(FilaTest, ThroughAnOutageAttemptsAreAPauseApartThoughTheWorkerWakesMoreOften) {
+    for (int i = 0; i < 30; ++i)
+        enfileira(100 + i, corpo(i));
+    sim_.pausar();
+    TrabalhadorFila::Configuracao c;
+    c.remetente = configuracao(50, 200);
+    c.intervaloMs = 20;
+    const data::ConnectionSettings ajustes = connection_.settings();
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        TrabalhadorFila trabalhador(
+            [ajustes] {
+                auto conexao = std::make_unique<data::Connection>();
+                conexao->setSettings(ajustes);
+                conexao->open();
+                return conexao;
+            },
+            c);
+        QThread::msleep(1500);
+    }
+    const qint64 ms = relogio.elapsed();
+    // The n-th attempt starts no sooner than the n - 1 pauses before it (50, 100, 200, 200 ...).
+    int permitidas = 1;
+    for (qint64 pausa = 50, soma = 50; soma <= ms; pausa = std::min<qint64>(2 * pausa, 200), soma += pausa)
+        ++permitidas;
+    const int feitas =
+        connection_.execute(QStringLiteral("SELECT sum(tentativas) FROM korva_mat.integracao_fila"))
+            .rows[0][0]
+            .toInt();
+    EXPECT_GE(feitas, 2);
+    EXPECT_LE(feitas, permitidas) << "em " << ms << " ms";
+    EXPECT_EQ(logs().size(), size_t(feitas));
+}
+
 // The sender reports what is owed after each pass.
 TEST_F(FilaTest, TheWorkerReportsWhatIsOwedAndForHowLong) {
     sim_.pausar();
