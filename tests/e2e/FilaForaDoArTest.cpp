@@ -149,9 +149,9 @@ class FilaForaDoAr : public test::DatabaseTest {
             exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
                      .arg(quoteIdentifier(database_->name()), quoteIdentifier(login)));
         }
-        escrever("pgpass",
-                 QStringLiteral("*:*:%1:%2:%3\n").arg(database_->name(), remetente_, senhaRemetente));
-        escrever("papel", test::testRolePassword() + u'\n');
+        ASSERT_TRUE(escrever(
+            "pgpass", QStringLiteral("*:*:%1:%2:%3\n").arg(database_->name(), remetente_, senhaRemetente)));
+        ASSERT_TRUE(escrever("papel", test::testRolePassword() + u'\n'));
 
         // Any band of any carcass may come next, and the rail's address takes the day's halves
         // whatever their destination. The scale has weighed both sides of every carcass still
@@ -159,9 +159,8 @@ class FilaForaDoAr : public test::DatabaseTest {
         exec("UPDATE korva_pec.parametros SET valida_classif_final_banda = 0, valida_destino_camara = 0");
         exec("UPDATE korva_mat.camara SET capacidade = 1000 WHERE id_camara IN (1, 2)");
         exec(
-            "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 1000, permite_misturar_produtos = "
-            "1 "
-            " WHERE id_endereco_almoxarifado IN (1, 2, 6, 7)");
+            "UPDATE korva_mat.endereco_almoxarifado SET numero_posicoes = 1000, "
+            "       permite_misturar_produtos = 1 WHERE id_endereco_almoxarifado IN (1, 2, 6, 7)");
         exec(
             "UPDATE korva_pec.carcaca_pesagem p SET peso1 = COALESCE(NULLIF(p.peso1, 0), 151.200), "
             "       peso2 = COALESCE(NULLIF(p.peso2, 0), 150.800) "
@@ -172,22 +171,23 @@ class FilaForaDoAr : public test::DatabaseTest {
             "WHERE estacao = 'ESTACAOTESTE'");
 
         ASSERT_NO_FATAL_FAILURE(iniciarRastreabilidade());
-        escrever("portas.ini", QStringLiteral("COM1=%1\nLPT1=%2\nLPT2=%3\n")
-                                   .arg(caminho("leitor"), caminho("lpt1"), caminho("lpt2")));
+        ASSERT_TRUE(escrever("portas.ini", QStringLiteral("COM1=%1\nLPT1=%2\nLPT2=%3\n")
+                                               .arg(caminho("leitor"), caminho("lpt1"), caminho("lpt2"))));
         // korva.conf of the station and of korva-rastreio alike (KORVA_CONF): short notices, and
         // the senders' pauses an hour's outage would see, shrunk.
-        escrever("korva.conf", QStringLiteral("[esperas]\naviso_ms = 200\n"
-                                              "[rastreabilidade]\n"
-                                              "fila_primeira_pausa_ms = %1\n"
-                                              "fila_maior_pausa_ms = %2\n"
-                                              "fila_intervalo_ms = %3\n")
-                                   .arg(kPrimeiraPausaMs)
-                                   .arg(kMaiorPausaMs)
-                                   .arg(kIntervaloMs));
-        escrever("station.settings",
-                 QStringLiteral("SERVER NAME=dbname=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
-                                "DEFAULT COMPANY=1\r\nROLE PASSWORD=%4\r\n")
-                     .arg(database_->name(), operador_, senhaOperador, test::testRolePassword()));
+        ASSERT_TRUE(escrever("korva.conf", QStringLiteral("[esperas]\naviso_ms = 200\n"
+                                                          "[rastreabilidade]\n"
+                                                          "fila_primeira_pausa_ms = %1\n"
+                                                          "fila_maior_pausa_ms = %2\n"
+                                                          "fila_intervalo_ms = %3\n")
+                                               .arg(kPrimeiraPausaMs)
+                                               .arg(kMaiorPausaMs)
+                                               .arg(kIntervaloMs)));
+        ASSERT_TRUE(
+            escrever("station.settings",
+                     QStringLiteral("SERVER NAME=dbname=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
+                                    "DEFAULT COMPANY=1\r\nROLE PASSWORD=%4\r\n")
+                         .arg(database_->name(), operador_, senhaOperador, test::testRolePassword())));
         ASSERT_NO_FATAL_FAILURE(iniciarLinha());
         ASSERT_NO_FATAL_FAILURE(iniciarHost());
     }
@@ -201,11 +201,11 @@ class FilaForaDoAr : public test::DatabaseTest {
     QString caminho(const char* nome) const { return dir_.filePath(QLatin1String(nome)); }
 
     // A file of the run, readable by its owner only.
-    void escrever(const char* nome, const QString& texto) {
+    bool escrever(const char* nome, const QString& texto) {
         QFile f(caminho(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        f.write(texto.toUtf8());
+        const QByteArray bytes = texto.toUtf8();
+        return f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+               f.write(bytes) == bytes.size();
     }
 
     void iniciarRastreabilidade() {
