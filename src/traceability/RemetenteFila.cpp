@@ -45,13 +45,24 @@ bool RemetenteFila::enviarUm(Passo& passo) {
         ++passo.entregues;
     } else {
         ++falhasSeguidas_;
+        fimDaPausa_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(pausaSeFalhar);
         ++passo.falhas;
     }
     return true;
 }
 
+qint64 RemetenteFila::restoDaPausaMs() const {
+    if (falhasSeguidas_ == 0)
+        return 0;
+    const auto resto =
+        std::chrono::ceil<std::chrono::milliseconds>(fimDaPausa_ - std::chrono::steady_clock::now());
+    return std::max<qint64>(0, resto.count());
+}
+
 RemetenteFila::Passo RemetenteFila::enviarVencidos() {
     Passo passo;
+    if (restoDaPausaMs() > 0)
+        return passo;
     bool algum = false;
     while (!(parar_ && parar_->load()) && passo.falhas == 0) {
         if (!enviarUm(passo))
@@ -64,7 +75,7 @@ RemetenteFila::Passo RemetenteFila::enviarVencidos() {
 
 qint64 RemetenteFila::esperaMs(qint64 maximo) {
     if (falhasSeguidas_ > 0)
-        return std::min(pausaMs(), maximo);
+        return std::min(restoDaPausaMs(), maximo);
     const std::optional<qint64> proximo = msAteProximo(conexao_);
     if (!proximo)
         return maximo;

@@ -4,8 +4,9 @@
 // korva-rastreio. It sends what is due (RemetenteFila), reports the queue's state, and sleeps
 // until woken (a recording just wrote a send), until the next send falls due, or for the
 // interval at most (another station's sends, the state report). While it pauses after failures
-// a wake does not cut the pause short: a line recording every few seconds must not turn the
-// pause into an attempt per half.
+// neither a wake nor the interval cuts the pause short (a pass within it only reports): a line
+// recording every few seconds must not turn the pause into an attempt per half, nor a pause
+// longer than the interval into an attempt per interval.
 
 #include "AjustesFila.h"
 #include "FilaIntegracao.h"

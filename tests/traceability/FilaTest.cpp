@@ -144,6 +144,11 @@ TEST_F(FilaTest, AFailureKeepsTheSendOwedWithItsErrorAndThePauseGrowsToItsCap) {
     EXPECT_FALSE(fila(id, "entregue_em").isNull());
     EXPECT_EQ(fila(id, "tentativas").toInt(), 5);
     EXPECT_TRUE(fila(id, "ultimo_erro").isNull());
+    // The service's side of it: four refusals, then the answer.
+    std::vector<int> estados;
+    for (const auto& r : sim_.requisicoes("/Ecotrace/EnviaClassificacaoAbate"))
+        estados.push_back(r.status);
+    EXPECT_EQ(estados, (std::vector<int>{503, 503, 503, 503, 200}));
 }
 
 // What a sender may take, with another sender's transaction holding a send.
@@ -298,6 +303,36 @@ TEST_F(FilaTest, AStopDoesNotWaitForADatabaseThatDoesNotAnswer) {
         },
         10000));
     EXPECT_EQ(logs().size(), size_t(devidos() == 0 ? 1 : 0));
+}
+
+// Through an outage the attempts are a pause apart, the pause doubling up to the longest even
+// where that is longer than the worker's interval: the worker wakes to report, and sends written
+// meanwhile are due at once, but neither makes an attempt before the pause is over.
+TEST_F(FilaTest, ThroughAnOutageAttemptsAreAPauseApartThoughTheWorkerWakesMoreOften) {
+    for (int i = 0; i < 30; ++i)
+        enfileira(100 + i, corpo(i));
+    sim_.pausar();
+    TrabalhadorFila::Configuracao c;
+    c.remetente = configuracao(50, 200);
+    c.intervaloMs = 20;
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        TrabalhadorFila trabalhador(abridor(), c);
+        QThread::msleep(1500);
+    }
+    const qint64 ms = relogio.elapsed();
+    // The n-th attempt starts no sooner than the n - 1 pauses before it (50, 100, 200, 200 ...).
+    int permitidas = 1;
+    for (qint64 pausa = 50, soma = 50; soma <= ms; pausa = std::min<qint64>(2 * pausa, 200), soma += pausa)
+        ++permitidas;
+    const int feitas =
+        connection_.execute(QStringLiteral("SELECT sum(tentativas) FROM korva_mat.integracao_fila"))
+            .rows[0][0]
+            .toInt();
+    EXPECT_GE(feitas, 2);
+    EXPECT_LE(feitas, permitidas) << "em " << ms << " ms";
+    EXPECT_EQ(logs().size(), size_t(feitas));
 }
 
 // The sender reports what is owed after each pass.

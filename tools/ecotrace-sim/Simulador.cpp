@@ -99,6 +99,7 @@ struct Simulador::Impl {
     bool pausando = false;  // a pause asked for over HTTP is under way
     EstadoServico estado;
     std::vector<RequisicaoRecebida> recebidas;
+    long long recebidasAteAgora = 0;
     std::deque<RoteiroPendente> roteiros;
     bool eco = false;
 
@@ -121,6 +122,7 @@ struct Simulador::Impl {
     bool controla(const httplib::Request& req, httplib::Response& res);
     std::optional<Roteiro> proximoRoteiro(const std::string& caminho);
     bool espera(int ms);  // false when the server stops meanwhile
+    void respondida(long long numero, int status);
     std::string listaJson() const;
 };
 
@@ -209,6 +211,16 @@ void Simulador::Impl::pausa(int ms) {
     });
 }
 
+void Simulador::Impl::respondida(long long numero, int status) {
+    std::lock_guard lock(mutex);
+    for (auto it = recebidas.rbegin(); it != recebidas.rend(); ++it) {
+        if (it->numero == numero) {
+            it->status = status;
+            return;
+        }
+    }
+}
+
 bool Simulador::Impl::espera(int ms) {
     std::unique_lock lock(mutex);
     return !parada.wait_for(lock, std::chrono::milliseconds(ms), [this] { return parando; });
@@ -238,7 +250,8 @@ std::string Simulador::Impl::listaJson() const {
                              {"caminho", r.caminho},
                              {"consulta", r.consulta},
                              {"corpo", mascaraSenha(r.corpo)},
-                             {"cabecalhos", cabecalhos}});
+                             {"cabecalhos", cabecalhos},
+                             {"status", r.status}});
     }
     return lista.dump(2);
 }
@@ -306,6 +319,7 @@ void Simulador::Impl::atende(const httplib::Request& req, httplib::Response& res
     }
     {
         std::lock_guard lock(mutex);
+        r.numero = ++recebidasAteAgora;
         recebidas.push_back(r);
         if (eco)
             std::cout << r.metodo << ' ' << req.target << ' ' << mascaraSenha(r.corpo) << std::endl;
@@ -334,14 +348,20 @@ void Simulador::Impl::atende(const httplib::Request& req, httplib::Response& res
         const int intervalo = roteiro->gotejarMs;
         auto corpo = std::make_shared<std::string>(std::move(resposta.corpo));
         res.set_content_provider(corpo->size(), resposta.tipoConteudo,
-                                 [this, corpo, intervalo](size_t posicao, size_t, httplib::DataSink& sink) {
+                                 [this, corpo, intervalo, numero = r.numero, status = resposta.status](
+                                     size_t posicao, size_t, httplib::DataSink& sink) {
                                      if (posicao > 0 && !espera(intervalo))
                                          return false;
-                                     return sink.write(corpo->data() + posicao, 1);
+                                     if (!sink.write(corpo->data() + posicao, 1))
+                                         return false;
+                                     if (posicao + 1 == corpo->size())
+                                         respondida(numero, status);
+                                     return true;
                                  });
         return;
     }
     res.set_content(resposta.corpo, resposta.tipoConteudo.c_str());
+    respondida(r.numero, resposta.status);
 }
 
 Simulador::Simulador(Conta conta) : impl_(std::make_unique<Impl>()) {

@@ -31,6 +31,10 @@ struct RequisicaoRecebida {
     std::string consulta;  // the raw query string, without "?"
     std::string corpo;
     std::vector<std::pair<std::string, std::string>> cabecalhos;
+    // The status of the answer given whole; 0 while none was (still under way, cut short by the
+    // server stopping, or a connection closed after the head).
+    int status = 0;
+    long long numero = 0;  // the order received, from 1
 
     // The first header of that name (any letter case); empty when absent.
     std::string cabecalho(const std::string& nome) const;

@@ -6,7 +6,7 @@
 // Prints one line per request received (passwords masked) until it is stopped (Ctrl+C or
 // SIGTERM), then the number of requests per method and path.
 // Scripting over HTTP, on the same port:
-//   GET    /_sim/requisicoes        the requests received, as JSON
+//   GET    /_sim/requisicoes        the requests received, as JSON, each with its answer's status
 //   DELETE /_sim/requisicoes        forgets them
 //   POST   /_sim/roteiro            {"caminho":"/Ecotrace/EnviaClassificacaoAbate","vezes":3,
 //                                    "status":500,"corpo":"{\"error\":\"...\"}","tipo_conteudo":"...",
