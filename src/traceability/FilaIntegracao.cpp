@@ -4,7 +4,7 @@
 
 namespace korva::traceability {
 
-void enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString& estacao) {
+qint64 enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString& estacao) {
     data::Query q(conexao);
     q.sql()
         << "INSERT INTO korva_mat.integracao_fila"
@@ -22,7 +22,7 @@ void enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString
         q.param(QStringLiteral("estacao")).setNull(data::ParamType::Text);
     else
         q.param(QStringLiteral("estacao")).setText(estacao.left(60));
-    q.execSql();
+    return q.queryValue().toLongLong();
 }
 
 std::optional<EnvioFila> tomarProximo(data::Connection& conexao) {
@@ -87,6 +87,18 @@ SituacaoFila situacaoFila(data::Connection& conexao, qint64 atrasoMs) {
     s.maisAntigo = q.fieldByName(QStringLiteral("mais_antigo")).asDateTime();
     s.ultimoErro = q.fieldByName(QStringLiteral("ultimo_erro")).asString();
     return s;
+}
+
+int devidosEntre(data::Connection& conexao, const std::vector<qint64>& ids) {
+    QStringList lista;
+    for (const qint64 id : ids)
+        lista << QString::number(id);
+    data::Query q(conexao);
+    q.sql() << "SELECT count(*)::integer FROM korva_mat.integracao_fila"
+            << " WHERE id_integracao_fila = ANY (CAST(string_to_array(:ids, ',') AS bigint[]))"
+            << "   AND entregue_em IS NULL";
+    q.param(QStringLiteral("ids")).setText(lista.join(QLatin1Char(',')));
+    return q.queryValue().toInt();
 }
 
 }  // namespace korva::traceability

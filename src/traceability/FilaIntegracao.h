@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace korva::data {
 class Connection;
@@ -32,8 +33,8 @@ struct EnvioFila {
     int tentativas = 0;
 };
 
-// Writes the send in whatever transaction the connection has open.
-void enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString& estacao);
+// Writes the send in whatever transaction the connection has open; its id.
+qint64 enfileirar(data::Connection& conexao, const EnvioFila& envio, const QString& estacao);
 
 // The oldest send that is due and whose carcass owes no older one, locked for the caller's open
 // transaction (FOR UPDATE SKIP LOCKED): no other sender takes it until that transaction ends, and
@@ -45,11 +46,15 @@ std::optional<EnvioFila> tomarProximo(data::Connection& conexao);
 std::optional<qint64> msAteProximo(data::Connection& conexao);
 
 struct SituacaoFila {
-    int pendentes = 0;     // owed
-    int atrasados = 0;     // owed for longer than the age asked
-    QDateTime maisAntigo;  // when the oldest owed send was written; invalid when none is owed
-    QString ultimoErro;    // the newest failure among the owed sends
+    int pendentes = 0;         // owed
+    int atrasados = 0;         // owed for longer than the age asked
+    QDateTime maisAntigo;      // when the oldest owed send was written; invalid when none is owed
+    QString ultimoErro;        // the newest failure among the owed sends
+    int vigiadosDevidos = -1;  // of the sends watched (TrabalhadorFila::vigiar), those owed; -1: none watched
 };
 SituacaoFila situacaoFila(data::Connection& conexao, qint64 atrasoMs);
+
+// Of the sends given, how many are still owed.
+int devidosEntre(data::Connection& conexao, const std::vector<qint64>& ids);
 
 }  // namespace korva::traceability

@@ -18,6 +18,7 @@ struct TrabalhadorFila::Estado {
     std::condition_variable sinal;
     bool acordado = false;
     bool terminou = false;
+    std::vector<qint64> vigiados;
     std::atomic<bool> parar{false};
     std::atomic<int> passos{0};
 };
@@ -46,6 +47,11 @@ void TrabalhadorFila::acordar() {
         estado_->acordado = true;
     }
     estado_->sinal.notify_all();
+}
+
+void TrabalhadorFila::vigiar(std::vector<qint64> ids) {
+    const std::lock_guard<std::mutex> trava(estado_->mutex);
+    estado_->vigiados = std::move(ids);
 }
 
 void TrabalhadorFila::parar() {
@@ -80,7 +86,14 @@ void TrabalhadorFila::executar(const std::shared_ptr<Estado>& estado) {
             remetente->enviarVencidos();
             if (e.parar.load())
                 break;
-            const SituacaoFila situacao = situacaoFila(*conexao, e.configuracao.atrasoMs);
+            SituacaoFila situacao = situacaoFila(*conexao, e.configuracao.atrasoMs);
+            std::vector<qint64> vigiados;
+            {
+                const std::lock_guard<std::mutex> trava(e.mutex);
+                vigiados = e.vigiados;
+            }
+            if (!vigiados.empty())
+                situacao.vigiadosDevidos = devidosEntre(*conexao, vigiados);
             if (e.aoInformar && !e.parar.load())
                 e.aoInformar(situacao);
             espera = remetente->esperaMs(e.configuracao.intervaloMs);

@@ -42,6 +42,9 @@ class TrabalhadorFila {
 
     // A send was just written: look now (unless pausing after failures).
     void acordar();
+    // The sends whose delivery each report counts (SituacaoFila::vigiadosDevidos), in place of
+    // those watched before.
+    void vigiar(std::vector<qint64> ids);
     // Cuts a send under way short (it stays owed, nothing written of it) and waits for the thread
     // to end, kEsperaParadaMs at most: a thread held by a database that does not answer is left to
     // end by itself (it reports nothing more and touches nothing of this object). Called by the

@@ -6,6 +6,7 @@
 // (the recording's hooks below) is set by the room that provides it.
 
 #include "ControlesTela.h"
+#include "DesfechoMeia.h"
 #include "Esperas.h"
 #include "PerguntaDestino.h"
 #include "Prontidao.h"
@@ -102,6 +103,11 @@ struct GanchosGravacao {
     std::function<void()> ImprimeEtiquetas = [] {};
     // After a run, committed or rolled back: the side panels read again.
     std::function<void()> AtualizaPaineis = [] {};
+    // A recording ended (committed, refused or declined), once its labels were printed.
+    std::function<void(const DesfechoMeia&)> AoConcluir = [](const DesfechoMeia&) {};
+    // What the traceability service is owed of the last recording: its sends still owed (0: all
+    // delivered; -1: it owed none). Called on the screen's thread, again as the sender delivers.
+    std::function<void(int devidos)> AoMudarEnvio = [](int) {};
 };
 
 struct ContextoEstacao {

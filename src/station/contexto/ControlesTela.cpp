@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -349,6 +350,28 @@ QWidget* colunaDireita(QWidget* corpo, ControlesTela& c) {
     return c.pnlDireita;
 }
 
+// ---- the status strip, under both columns
+QWidget* faixaSituacao(QWidget* corpo, ControlesTela& c) {
+    c.pnlSituacao = nomeado(new QFrame(corpo), "pnlSituacao");
+    c.pnlSituacao->setFixedHeight(kAlturaFaixaSituacao - 8);
+    c.pnlSituacao->setFrameShape(QFrame::StyledPanel);
+    c.pnlSituacao->setAutoFillBackground(true);
+    auto* linha = new QHBoxLayout(c.pnlSituacao);
+    linha->setContentsMargins(8, 0, 8, 0);
+    // Read from a distance, as the badge field is.
+    QFont grande = c.pnlSituacao->font();
+    grande.setPointSize(15);
+    grande.setBold(true);
+    c.lblSituacao = nomeado(new QLabel(c.pnlSituacao), "lblSituacao");
+    c.lblSituacao->setFont(grande);
+    c.lblContagem = nomeado(new QLabel(c.pnlSituacao), "lblContagem");
+    c.lblContagem->setFont(grande);
+    c.lblContagem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    linha->addWidget(c.lblSituacao, 1);
+    linha->addWidget(c.lblContagem);
+    return c.pnlSituacao;
+}
+
 // ---- timers
 void temporizadores(QObject* janela, ControlesTela& c) {
     c.TimerClassificados = temporizador(janela, "TimerClassificados", 5000);
@@ -361,10 +384,14 @@ void temporizadores(QObject* janela, ControlesTela& c) {
 void montarControles(forms::TCF_Single_Form7& janela, ControlesTela& c) {
     barraFerramentas(janela, c);
     QWidget* corpo = janela.Corpo();
-    auto* colunas = new QHBoxLayout(corpo);
-    colunas->setContentsMargins(4, 4, 4, 4);
+    auto* corpoV = new QVBoxLayout(corpo);
+    corpoV->setContentsMargins(4, 4, 4, 4);
+    auto* colunas = new QHBoxLayout;
+    colunas->setContentsMargins(0, 0, 0, 0);
     colunas->addWidget(colunaCentro(corpo, c));
     colunas->addWidget(colunaDireita(corpo, c));
+    corpoV->addLayout(colunas, 1);
+    corpoV->addWidget(faixaSituacao(corpo, c));
     temporizadores(&janela, c);
 }
 

@@ -7,6 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -36,6 +37,12 @@ struct ControlesTela {
     QToolButton* B_CarregarGRF = nullptr;     // "Carregar GRF"
     // "Rastreabilidade: N envios pendentes" while sends have been owed for long; empty otherwise
     QLabel* lblRastreabilidade = nullptr;
+
+    // ---- the status strip, under both columns: the last half recorded and what became of it,
+    //      and how many halves this screen recorded today
+    QFrame* pnlSituacao = nullptr;
+    QLabel* lblSituacao = nullptr;
+    QLabel* lblContagem = nullptr;
 
     // ---- centre: badge, reading mode, pick fields
     QLabel* lblCracha = nullptr;  // "<F3> Crachá Identificador"
@@ -125,5 +132,7 @@ inline constexpr int kLarguraCentro = 700;
 inline constexpr int kLarguraDireita = 330;
 inline constexpr int kAlturaComEndereco = 616;
 inline constexpr int kAlturaSemEndereco = 524;
+// The status strip adds its own height to both.
+inline constexpr int kAlturaFaixaSituacao = 48;
 
 }  // namespace korva::station

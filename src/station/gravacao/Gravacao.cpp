@@ -312,6 +312,13 @@ void Gravacao::concluir(Desfecho desfecho) {
         ctx_.ganchos.AtualizaPaineis();
     }
 
+    DesfechoMeia meia;
+    meia.cracha = e.vCracha;
+    meia.banda = e.vBanda;
+    meia.hora = QTime::currentTime();
+    meia.gravacao = gravada                           ? DesfechoMeia::Gravacao::Gravada
+                    : desfecho == Desfecho::Declinada ? DesfechoMeia::Gravacao::Cancelada
+                                                      : DesfechoMeia::Gravacao::Recusada;
     if (gravada) {
         // The last carcass this station recorded: what "Última Etiqueta" prints again.
         e.ultimaEtiqueta = {e.vCracha, e.vBanda};
@@ -322,14 +329,17 @@ void Gravacao::concluir(Desfecho desfecho) {
             reabrirCamaraAtual(ctx_);
         if (ctx_.parametros.MODO_CLASSIFICACAO_FINAL != 0 ||
             ctx_.parametros.LOCAL_IMP_ETQ_RASTREABILIDADE == 0)
-            imprimirEtiquetas();
+            meia.etiquetas = imprimirEtiquetas();
     }
     prepararProximaLeitura();
+    ctx_.ganchos.AoConcluir(meia);
 }
 
-void Gravacao::imprimirEtiquetas() {
+DesfechoMeia::Etiquetas Gravacao::imprimirEtiquetas() {
+    DesfechoMeia::Etiquetas resultado = DesfechoMeia::Etiquetas::Falharam;
     try {
         ctx_.ganchos.ImprimeEtiquetas();
+        resultado = DesfechoMeia::Etiquetas::Impressas;
     } catch (const data::ConnectionError&) {
         throw;
     } catch (const data::Abort&) {
@@ -340,6 +350,7 @@ void Gravacao::imprimirEtiquetas() {
     }
     if (ctx_.c.pnlOcorrenciasQualidades->isVisible())
         ctx_.dados.cds_OcorrenciaQualidade.close();
+    return resultado;
 }
 
 void Gravacao::prepararProximaLeitura() {

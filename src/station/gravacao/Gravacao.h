@@ -2,6 +2,7 @@
 // The recording command: from F9 (or a reading that records at once) to the next badge.
 
 #include "station/codigos/Leitura.h"
+#include "station/contexto/DesfechoMeia.h"
 #include "station/contexto/PerguntaDestino.h"
 
 #include <QString>
@@ -82,7 +83,7 @@ class Gravacao {
     // After the runs: the panels; once committed, the sends, the chamber and the labels; then
     // the screen made ready for the next badge.
     void concluir(Desfecho desfecho);
-    void imprimirEtiquetas();
+    DesfechoMeia::Etiquetas imprimirEtiquetas();
     void prepararProximaLeitura();
     // The run's occurrence notes stored for the record, each note leaving the list as it goes.
     void gravarOcorrencias();

@@ -145,14 +145,22 @@ QString texto(data::Query& q, const char* campo) {
 Rastreabilidade::Rastreabilidade(ContextoEstacao& ctx) : ctx_(ctx) {
     ctx_.ganchos.EnfileiraEcotrace = [this] { enfileirarNaGravacao(); };
     ctx_.ganchos.EnviaEcotrace = [this] {
-        if (remetente_)
-            remetente_->acordar();
+        // The sends of the run just committed: watched, and the strip told they are owed.
+        ctx_.ganchos.AoMudarEnvio(idsDaGravacao_.empty() ? -1 : int(idsDaGravacao_.size()));
+        if (!remetente_)
+            return;
+        if (!idsDaGravacao_.empty())
+            remetente_->vigiar(idsDaGravacao_);
+        remetente_->acordar();
     };
+    aoMudarEnvio_ = std::make_shared<std::function<void(int)>>(
+        [this](int devidos) { ctx_.ganchos.AoMudarEnvio(devidos); });
     ctx_.ganchos.ConsultaQualidadeAutomatica = [this] { consultaQualidadeDoRegistro(); };
 }
 
 Rastreabilidade::~Rastreabilidade() {
     pararRemetente();
+    *aoMudarEnvio_ = nullptr;
 }
 
 bool Rastreabilidade::registrado() const {
@@ -166,21 +174,26 @@ void Rastreabilidade::iniciarRemetente() {
         return;
     // What the sender reports is shown on the screen's thread.
     QPointer<QLabel> lampada = ctx_.c.lblRastreabilidade;
+    std::weak_ptr<std::function<void(int)>> aoMudarEnvio = aoMudarEnvio_;
     remetente_ = std::make_unique<traceability::TrabalhadorFila>(
-        fabrica_(), ctx_.esperas.fila, [lampada](const traceability::SituacaoFila& situacao) {
+        fabrica_(), ctx_.esperas.fila, [lampada, aoMudarEnvio](const traceability::SituacaoFila& situacao) {
             const QString texto =
                 situacao.atrasados > 0
                     ? QStringLiteral("Rastreabilidade: %1 envios pendentes").arg(situacao.pendentes)
                     : QString();
             const QString dica = situacao.ultimoErro;
+            const int vigiados = situacao.vigiadosDevidos;
             if (lampada)
                 QMetaObject::invokeMethod(
                     lampada.data(),
-                    [lampada, texto, dica] {
+                    [lampada, texto, dica, vigiados, aoMudarEnvio] {
                         if (!lampada)
                             return;
                         lampada->setText(texto);
                         lampada->setToolTip(texto.isEmpty() ? QString() : dica);
+                        const auto receptor = aoMudarEnvio.lock();
+                        if (vigiados >= 0 && receptor && *receptor)
+                            (*receptor)(vigiados);
                     },
                     Qt::QueuedConnection);
         });
@@ -191,6 +204,7 @@ void Rastreabilidade::pararRemetente() {
 }
 
 void Rastreabilidade::enfileirarNaGravacao() {
+    idsDaGravacao_.clear();
     if (!registrado())
         return;
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
@@ -228,7 +242,8 @@ void Rastreabilidade::EnviaClassificacaoEcotrace(const QString& banda) {
         while (!Q_EnviaClassificacaoAbate.eof()) {
             envio.corpo = traceability::DataSetParaJSONObjeto(
                 &Q_EnviaClassificacaoAbate, traceability::mapasJSON().MAPA_CLASSIFICACAO_ABATE);
-            traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho);
+            idsDaGravacao_.push_back(
+                traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho));
             Q_EnviaClassificacaoAbate.next();
         }
     };
@@ -257,7 +272,7 @@ void Rastreabilidade::EnviaPesoResgateEcotrace(double idRegistroAbate, double id
     // that cannot be made is logged by the sender as the operation logs it.
     envio.corpo =
         traceability::DataSetParaJSONObjeto(&Q_EnviaPesoResgate, traceability::mapasJSON().MAPA_PESO_RESGATE);
-    traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho);
+    idsDaGravacao_.push_back(traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho));
 }
 
 std::unique_ptr<TFMXEcoTrace> Rastreabilidade::novoCliente(int idApi) {

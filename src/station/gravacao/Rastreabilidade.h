@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korva::data {
 class Connection;
@@ -80,6 +81,11 @@ class Rastreabilidade {
     ContextoEstacao& ctx_;
     std::function<FabricaConexao()> fabrica_;
     std::unique_ptr<traceability::TrabalhadorFila> remetente_;
+    // The queue rows the run under way wrote; watched once it commits.
+    std::vector<qint64> idsDaGravacao_;
+    // What the sender's reports call on the screen's thread; emptied when this object goes, so
+    // a report still queued then calls nothing.
+    std::shared_ptr<std::function<void(int)>> aoMudarEnvio_;
 
     int falhasGraduacao_ = 0;
     std::chrono::steady_clock::time_point graduacaoSuspensaAte_;

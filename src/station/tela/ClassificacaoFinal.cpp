@@ -1,5 +1,6 @@
 #include "ClassificacaoFinal.h"
 
+#include "FaixaSituacao.h"
 #include "Inicio.h"
 #include "Paineis.h"
 #include "forms/ControleMensagem.h"
@@ -71,13 +72,14 @@ TF_ClassificacaoFinal::TF_ClassificacaoFinal(session::TGlobal_Library& session, 
     graficos_ = std::make_unique<Graficos>(ctx);
     etiquetas_ = std::make_unique<Etiquetas>(ctx);
     paineis_ = std::make_unique<Paineis>(ctx, *ocorrencias_);
+    faixa_ = std::make_unique<FaixaSituacao>(ctx);
     inicio_ = std::make_unique<Inicio>(ctx, Inicio::Partes{*identificacao_, *leitor_, *comandos_, *etiquetas_,
                                                            *graficos_, *paineis_, *rastreabilidade_});
 
     ligarListas();
     ligarEventos();
     inicio_->FormCreate();
-    resize(kLarguraCentro + kLarguraDireita, kAlturaSemEndereco);
+    resize(kLarguraCentro + kLarguraDireita, kAlturaSemEndereco + kAlturaFaixaSituacao);
 }
 
 TF_ClassificacaoFinal::~TF_ClassificacaoFinal() {

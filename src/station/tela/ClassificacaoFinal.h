@@ -36,6 +36,7 @@ class Pesagem;
 class DestinoCamara;
 class Estorno;
 class Rastreabilidade;
+class FaixaSituacao;
 class Graficos;
 class Etiquetas;
 
@@ -82,6 +83,7 @@ class TF_ClassificacaoFinal : public forms::TCF_Single_Form7, public ControlesTe
     std::unique_ptr<Comandos> comandos_;
     std::unique_ptr<Gravacao> gravacao_;
     std::unique_ptr<Paineis> paineis_;
+    std::unique_ptr<FaixaSituacao> faixa_;
     std::unique_ptr<Ocorrencias> ocorrencias_;
     std::unique_ptr<Enderecamento> enderecamento_;
     std::unique_ptr<Regras> regras_;

@@ -206,7 +206,7 @@ void Inicio::ajustarEnderecamento() {
     c.DBEditEnderecamento->setVisible(enderecaAqui);
     c.GroupBox3->setVisible(enderecaAqui);
     c.DBLookupComboBox5->setVisible(false);
-    int altura = enderecaAqui ? kAlturaComEndereco : kAlturaSemEndereco;
+    int altura = (enderecaAqui ? kAlturaComEndereco : kAlturaSemEndereco) + kAlturaFaixaSituacao;
     if (c.pnlIdade->isVisible())
         altura += c.pnlIdade->height() + 2;
     if (paineis_.painelPorLote())

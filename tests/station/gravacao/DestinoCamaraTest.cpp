@@ -11,6 +11,7 @@
 #include "station/dados/DadosEstacao.h"
 #include "station/gravacao/ClassificacaoFinalMotivo.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -88,6 +89,10 @@ TEST_F(DestinoCamaraTest, DecliningTheFirstQuestionLeavesTheHalfUnclassified) {
     // The panels show what was committed, not the half of the run rolled back.
     EXPECT_EQ(t.DBEditUltimaSequencia->text(), ultimaAntes);
     EXPECT_NE(ultimaAntes, QStringLiteral("12"));
+    // After Cancelar the screen does not look as after a success: the strip says so.
+    EXPECT_TRUE(t.lblSituacao->text().startsWith(QStringLiteral("0112 A  ")));
+    EXPECT_TRUE(t.lblSituacao->text().endsWith(QStringLiteral("NÃO GRAVADA (cancelada)")))
+        << t.lblSituacao->text().toStdString();
 }
 
 // China halves (3) in the chamber, a UE half (2) arrives: it would be disqualified itself. The

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +213,11 @@ TEST_F(GravacaoTest, TheMissingChoicesAreMarkedWhileTheBoxIsUp) {
     EXPECT_EQ(marcadosNaCaixa, QStringList({QStringLiteral("qualidade")}));
     EXPECT_EQ(marcados(), QStringList());
     EXPECT_EQ(t.DBEditQualidade->styleSheet(), QString());
+    // The strip says the half was not recorded.
+    EXPECT_TRUE(t.lblSituacao->text().startsWith(QStringLiteral("0111 B  ")));
+    EXPECT_TRUE(t.lblSituacao->text().endsWith(QStringLiteral("NÃO GRAVADA (recusada)")))
+        << t.lblSituacao->text().toStdString();
+    EXPECT_EQ(t.lblContagem->text(), QStringLiteral("Hoje nesta estação: 0 meias"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

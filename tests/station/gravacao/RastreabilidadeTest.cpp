@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -394,6 +395,28 @@ TEST_F(RastreabilidadeTest, SendsOwedForLongShowOnTheToolBarUntilTheyAreDelivere
     sim_.retomar();
     ASSERT_TRUE(entregue());
     EXPECT_TRUE(esperar([&] { return t.lblRastreabilidade->text().isEmpty(); }));
+}
+
+// The status strip: the half recorded, its labels printed, its report owed while the service is
+// down and sent once it is back; today's count of this screen.
+TEST_F(RastreabilidadeTest, TheStripSaysTheHalfWasRecordedLabelledAndItsReportOwedThenSent) {
+    TF_ClassificacaoFinal& t = abrir();
+    EXPECT_EQ(t.lblContagem->text(), QStringLiteral("Hoje nesta estação: 0 meias"));
+    sim_.pausar();
+    gravar(t, codigo("0112", 0, "A"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+    const QRegularExpression meia(QStringLiteral("^0112 A  \\d\\d:\\d\\d:\\d\\d  —  "));
+    EXPECT_TRUE(meia.match(t.lblSituacao->text()).hasMatch()) << t.lblSituacao->text().toStdString();
+    EXPECT_TRUE(t.lblSituacao->text().endsWith(
+        QStringLiteral("Gravada · Etiquetas impressas · Rastreabilidade pendente")))
+        << t.lblSituacao->text().toStdString();
+    EXPECT_EQ(t.lblContagem->text(), QStringLiteral("Hoje nesta estação: 1 meias"));
+    sim_.retomar();
+    ASSERT_TRUE(entregue());
+    EXPECT_TRUE(esperar([&] {
+        return t.lblSituacao->text().endsWith(
+            QStringLiteral("Gravada · Etiquetas impressas · Rastreabilidade enviada"));
+    })) << t.lblSituacao->text().toStdString();
 }
 
 // The sends are written with the classification: when the queue cannot take them the recording

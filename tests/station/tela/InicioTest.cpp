@@ -48,7 +48,7 @@ TEST_F(EstacaoTest, DemoPlantStartsReadyWithItsSwitchesPanelsAndTimers) {
     EXPECT_TRUE(t.DBEditEnderecamento->isVisible());
     EXPECT_TRUE(t.GroupBox3->isVisible());
     EXPECT_TRUE(t.pnlIdade->isVisible());
-    EXPECT_EQ(t.height(), kAlturaComEndereco + t.pnlIdade->height() + 2);
+    EXPECT_EQ(t.height(), kAlturaComEndereco + kAlturaFaixaSituacao + t.pnlIdade->height() + 2);
     EXPECT_FALSE(t.pnlLote->isVisible());  // country 1058
     EXPECT_TRUE(t.pnlCarcacasClassificadas->isVisible());
     EXPECT_TRUE(t.pnlOcorrenciasQualidades->isVisible());
@@ -98,7 +98,7 @@ TEST_F(EstacaoTest, WithoutAParametersRowEverySwitchReadsZero) {
     EXPECT_TRUE(t.TimerFocoAutomatico->isActive());
     EXPECT_FALSE(t.DBEditEnderecamento->isVisible());
     EXPECT_FALSE(t.pnlIdade->isVisible());
-    EXPECT_EQ(t.height(), kAlturaSemEndereco);
+    EXPECT_EQ(t.height(), kAlturaSemEndereco + kAlturaFaixaSituacao);
     // MODO_CLASSIFICACAO_FINAL 0 shows the classified carcasses; no occurrence panel.
     EXPECT_TRUE(t.pnlCarcacasClassificadas->isVisible());
     EXPECT_FALSE(t.pnlOcorrenciasQualidades->isVisible());
@@ -202,7 +202,8 @@ TEST_F(EstacaoTest, CountryCode5860ShowsThePerLotPanelAndAnotherTerminalCountsOn
     exec("UPDATE korva_pcp.parametro_balanca SET terminal_dif = 1 WHERE estacao = 'ESTACAOTESTE'");
     TF_ClassificacaoFinal& t = abrirTela();
     EXPECT_TRUE(t.pnlLote->isVisible());
-    EXPECT_EQ(t.height(), kAlturaComEndereco + t.pnlIdade->height() + 2 + t.pnlLote->height());
+    EXPECT_EQ(t.height(),
+              kAlturaComEndereco + kAlturaFaixaSituacao + t.pnlIdade->height() + 2 + t.pnlLote->height());
     EXPECT_EQ(t.lblTerminal->text(), QStringLiteral("Classificação DIF"));
     EXPECT_EQ(t.lblTerminal->palette().color(QPalette::WindowText), QColor(Qt::red));
     // No record was classified at a DIF terminal.
