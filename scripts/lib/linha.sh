@@ -9,13 +9,20 @@
 # linha_resumo     prints what the run did: halves classified, messages shown, labels written
 #                  (with $linha_previa 1, their pictures: linha_previas), requests the
 #                  simulator received;
-# linha_encerrar   stops what linha_preparar started and gives the workstation its reader back.
+# linha_encerrar   stops what linha_preparar started and gives the workstation its reader back
+#                  (linha_devolver_leitor); returns 1, having said why, when that fails.
+#
+# And, for scripts/demo with or without the line:
+# linha_devolver_leitor    gives the workstation the reader it had before a line run that did not
+#                          end (its value is kept in $demo_dir/linha-leitor until given back).
 #
 # Needs from scripts/demo: build, demo_dir, the cluster's socket folder and port (run, port) and
-# the superuser's password in $senha_superusuario (never exported to the station).
+# the superuser's password in $senha_superusuario (never exported to the station). The database
+# is korva_demo unless $linha_banco names another one.
 
 linha_psql() {
-  PGHOST=$run PGPORT=$port PGUSER=postgres PGPASSWORD=$senha_superusuario psql -X -q -d korva_demo -v ON_ERROR_STOP=1 "$@"
+  PGHOST=$run PGPORT=$port PGUSER=postgres PGPASSWORD=$senha_superusuario \
+    psql -X -q -d "${linha_banco:-korva_demo}" -v ON_ERROR_STOP=1 "$@"
 }
 
 linha_preparar() {
@@ -34,9 +41,14 @@ linha_preparar() {
     linha_pids_impressoras+=($!)
   done
 
-  # The classification workstation (the demo's first row) with its serial reader.
+  # The classification workstation (the demo's first row) with its serial reader. The reader
+  # it had (an SQL literal: 'U', or NULL) is kept in the demo folder until it is given back, so
+  # a run that could not end gets it back on the next scripts/demo.
   linha_estacao=$(linha_psql -tAc "SELECT estacao FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
-  linha_leitor_antes=$(linha_psql -tAc "SELECT tipo_leitor FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
+  if [ ! -s "$demo_dir/linha-leitor" ]; then
+    linha_psql -tAc "SELECT quote_nullable(tipo_leitor) FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1" \
+      >"$demo_dir/linha-leitor"
+  fi
   linha_psql -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S' WHERE id_parametro_balanca = 1"
   export ClientName=$linha_estacao
 
@@ -103,9 +115,27 @@ linha_meias_pendentes() {
      ORDER BY r.sequencia_abate, b.banda"
 }
 
-# Writes the packets to the reader, one per beat (seconds), at most $2 halves (0: all).
+# Waits until the station (process $1, or a child of it: a station run under timeout) holds the
+# line's reader open, for at most a minute: a station still opening takes no reading yet.
+linha_esperar_leitor() {
+  local pid=$1 pty p fd
+  pty=$(readlink -f "$linha_dir/leitor" 2>/dev/null) || return 0
+  for _ in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    for p in "$pid" $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+      for fd in /proc/"$p"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$pty" ] && return 0
+      done
+    done
+    sleep 0.1
+  done
+}
+
+# Writes the packets to the reader, one per beat (seconds), at most $2 halves (0: all). With the
+# station's process id in $3 the stream starts once the station holds its reader, else after
+# three seconds.
 linha_roteiro() {
-  local ritmo=$1 limite=$2 dia ontem n=0 cracha banda anterior=""
+  local ritmo=$1 limite=$2 estacao=${3:-} dia ontem n=0 cracha banda anterior=""
   dia=$(linha_psql -tAc "SELECT to_char(max(data_abate), 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   ontem=$(linha_psql -tAc "SELECT to_char(max(data_abate)::date - 1, 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   local -a meias
@@ -113,7 +143,11 @@ linha_roteiro() {
   if [ ${#meias[@]} -eq 0 ]; then
     echo "Todas as meias carcaças do dia já foram classificadas: scripts/demo --reset traz a planta de volta." >&2
   fi
-  sleep 3  # the station opening
+  if [ -n "$estacao" ]; then
+    linha_esperar_leitor "$estacao"
+  else
+    sleep 3  # the station opening
+  fi
   enviar() { printf '%s\n' "$1" >&"$linha_fd"; sleep "$ritmo"; }
   for meia in "${meias[@]}"; do
     [ "$limite" -gt 0 ] && [ "$n" -ge "$limite" ] && break
@@ -196,8 +230,24 @@ linha_encerrar() {
   local p
   for p in "${linha_pids_impressoras[@]}"; do kill "$p" 2>/dev/null; done
   linha_pids_impressoras=()
-  if [ -n "${linha_leitor_antes:-}" ]; then
-    linha_psql -v t="$linha_leitor_antes" -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = :'t' WHERE id_parametro_balanca = 1" || true
-    linha_leitor_antes=""
+  linha_devolver_leitor
+}
+
+# The workstation's reader as it was before the line ($demo_dir/linha-leitor, which is removed
+# once given back); nothing to do without that file. Says why and returns 1 when it fails.
+linha_devolver_leitor() {
+  local arquivo="$demo_dir/linha-leitor" antes
+  [ -s "$arquivo" ] || return 0
+  antes=$(cat "$arquivo")
+  # The kept value is an SQL literal ('U' or NULL), made by quote_nullable.
+  if linha_psql -v leitor="$antes" <<'SQL'
+UPDATE korva_pcp.parametro_balanca SET tipo_leitor = :leitor WHERE id_parametro_balanca = 1;
+SQL
+  then
+    rm -f "$arquivo"
+  else
+    echo "Não foi possível devolver à estação o leitor que ela tinha antes da linha (tipo_leitor $antes)." >&2
+    echo "O próximo scripts/demo tenta de novo; ou: UPDATE korva_pcp.parametro_balanca SET tipo_leitor = $antes WHERE id_parametro_balanca = 1" >&2
+    return 1
   fi
 }
