@@ -13,6 +13,7 @@
 #                  (linha_devolver_leitor); returns 1, having said why, when that fails.
 #
 # And, for scripts/demo with or without the line:
+# linha_proximas_leituras  the halves the station expects next, as the demo's order goes;
 # linha_devolver_leitor    gives the workstation the reader it had before a line run that did not
 #                          end (its value is kept in $demo_dir/linha-leitor until given back).
 #
@@ -100,10 +101,11 @@ linha_contar_classificadas() {
                       AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)"
 }
 
-# The halves still to classify, in the order the line brings them: "0112 A", "0112 B", ...
+# The halves still to classify, in the order the line brings them, with their sequence:
+# "0111 B 11", "0112 A 12", "0112 B 12", ...
 linha_meias_pendentes() {
   linha_psql -tA -F ' ' -c "
-    SELECT left(r.cracha, 4), b.banda
+    SELECT left(r.cracha, 4), b.banda, r.sequencia_abate
       FROM korva_pec.registro_abate r
       JOIN korva_pec.parametros p ON p.codigo_empresa = r.codigo_empresa
       CROSS JOIN LATERAL (VALUES ('A', r.classificado),
@@ -113,6 +115,12 @@ linha_meias_pendentes() {
        AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)
        AND COALESCE(b.feito, 0) = 0
      ORDER BY r.sequencia_abate, b.banda"
+}
+
+# The next N halves the station expects (default 2), read from the database as it is now, one
+# "badge band sequence" a line: nothing when the day is all classified.
+linha_proximas_leituras() {
+  linha_meias_pendentes | sed -n "1,${1:-2}p"
 }
 
 # Waits until the station (process $1, or a child of it: a station run under timeout) holds the
@@ -151,7 +159,7 @@ linha_roteiro() {
   enviar() { printf '%s\n' "$1" >&"$linha_fd"; sleep "$ritmo"; }
   for meia in "${meias[@]}"; do
     [ "$limite" -gt 0 ] && [ "$n" -ge "$limite" ] && break
-    read -r cracha banda <<<"$meia"
+    read -r cracha banda _ <<<"$meia"
     case $n in
       2) enviar "$cracha$ontem$banda" ;;        # a label of another slaughter day
       5) enviar "0999$dia$banda" ;;             # a badge the day does not have

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo's line (scripts/lib/linha.sh) on a scratch copy of the demo plant, with the built
 # station, reader and traceability simulators as processes of their own:
+# - the next readings the demo suggests are read from the database, before and after the run;
 # - linha_encerrar gives the workstation back the reader it had, and a reader that cannot be
 #   given back is said (and kept for the next scripts/demo, which gives it back).
 #
@@ -57,6 +58,7 @@ source "$repo/scripts/lib/linha.sh"
 leitor() { sql "SELECT COALESCE(tipo_leitor, 'NULL') FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1"; }
 antes=$(leitor)
 confere "the workstation's reader before the line" "$antes" U
+confere "the next readings as loaded" "$(linha_proximas_leituras 2 | tr '\n' ';')" "0111 B 11;0112 A 12;"
 
 linha_preparar >"$work/preparar.log" || { cat "$work/preparar.log"; exit 1; }
 confere "the workstation's reader during the line" "$(leitor)" S
@@ -89,6 +91,7 @@ confere "halves classified" "$(sql "SELECT string_agg(sequencia_abate || ':' || 
                                        ORDER BY sequencia_abate) FROM korva_pec.registro_abate
                                      WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate IN (11, 12)")" \
   "11:11 12:10"
+confere "the next readings after the line" "$(linha_proximas_leituras 2 | tr '\n' ';')" "0112 B 12;0113 A 13;"
 
 # A reader that cannot be given back is said, and kept for the next try, which gives it back.
 sql "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S' WHERE id_parametro_balanca = 1"
