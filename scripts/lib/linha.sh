@@ -5,7 +5,8 @@
 # linha_roteiro    writes the stream of reader packets: the day's halves still to classify, in
 #                  order, mixed with what a kill floor also sends (a label of another day, an
 #                  unknown badge, a half read twice, a command code), paced at the beat, and
-#                  XALTS at the end, which closes the station;
+#                  XALTS at the end, which closes the station; the line's scale (linha_pesar)
+#                  weighs each carcass before its first half is read;
 # linha_resumo     prints what the run did: halves classified, messages shown, labels written
 #                  (with $linha_previa 1, their pictures: linha_previas), requests the
 #                  simulator received;
@@ -123,6 +124,42 @@ linha_proximas_leituras() {
   linha_meias_pendentes | sed -n "1,${1:-2}p"
 }
 
+# The line's scale, which stands before the station: the carcass of badge $1 (today's, company
+# 1) is weighed, both halves, unless it has its weighing already or its lot has one no record
+# took yet (the station links the lot's oldest free weighing to the half it classifies, so the
+# carcass takes that one). The weights are the scale's for that carcass, the same on every run;
+# the weight class is the one its total falls in.
+linha_pesar() {
+  linha_psql -v cracha="$1" <<'SQL'
+INSERT INTO korva_pec.carcaca_pesagem (
+  id_carcaca_pesagem, id_lote_abate, nome_terminal, local_pesagem_dif, peso1, peso2,
+  id_classificacao_pesagem)
+SELECT (SELECT COALESCE(max(id_carcaca_pesagem), 0) + 1 FROM korva_pec.carcaca_pesagem),
+       r.id_lote_abate, 'BALANCA01', 'A', w.peso1, w.peso2,
+       (SELECT c.id_classificacao_pesagem
+          FROM korva_pec.classificacao_pesagem c
+         WHERE c.codigo_empresa = r.codigo_empresa AND c.id_especie_gado = r.id_especie AND c.ativo = 1
+           AND w.peso1 + w.peso2 BETWEEN c.peso_inicial AND c.peso_final
+         ORDER BY c.id_classificacao_pesagem
+         LIMIT 1)
+  FROM korva_pec.registro_abate r
+ CROSS JOIN LATERAL (
+       -- steers and bulls 128 to 158 kg a half, cows and heifers 104 to 128 kg
+       SELECT m.peso1, m.peso1 - 0.450 + (r.sequencia_abate % 3) * 0.300 AS peso2
+         FROM (SELECT CASE WHEN r.sexo = 'F' THEN 104 + r.sequencia_abate * 7 % 24
+                           ELSE 128 + r.sequencia_abate * 37 % 30 END
+                      + (r.sequencia_abate * 53 % 100) * 0.01 AS peso1) m) w
+ WHERE r.codigo_empresa = 1
+   AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)
+   AND left(r.cracha, 4) = :'cracha'
+   AND r.id_carcaca_pesagem IS NULL
+   AND NOT EXISTS (SELECT 1 FROM korva_pec.carcaca_pesagem c
+                    WHERE c.id_lote_abate = r.id_lote_abate
+                      AND NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate x
+                                       WHERE x.id_carcaca_pesagem = c.id_carcaca_pesagem));
+SQL
+}
+
 # Waits until the station (process $1, or a child of it: a station run under timeout) holds the
 # line's reader open, for at most a minute: a station still opening takes no reading yet.
 linha_esperar_leitor() {
@@ -143,7 +180,7 @@ linha_esperar_leitor() {
 # station's process id in $3 the stream starts once the station holds its reader, else after
 # three seconds.
 linha_roteiro() {
-  local ritmo=$1 limite=$2 estacao=${3:-} dia ontem n=0 cracha banda anterior=""
+  local ritmo=$1 limite=$2 estacao=${3:-} dia ontem n=0 cracha banda anterior="" pesada=""
   dia=$(linha_psql -tAc "SELECT to_char(max(data_abate), 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   ontem=$(linha_psql -tAc "SELECT to_char(max(data_abate)::date - 1, 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   local -a meias
@@ -160,6 +197,10 @@ linha_roteiro() {
   for meia in "${meias[@]}"; do
     [ "$limite" -gt 0 ] && [ "$n" -ge "$limite" ] && break
     read -r cracha banda _ <<<"$meia"
+    if [ "$cracha" != "$pesada" ]; then
+      linha_pesar "$cracha"
+      pesada=$cracha
+    fi
     case $n in
       2) enviar "$cracha$ontem$banda" ;;        # a label of another slaughter day
       5) enviar "0999$dia$banda" ;;             # a badge the day does not have

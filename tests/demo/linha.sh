@@ -2,6 +2,8 @@
 # The demo's line (scripts/lib/linha.sh) on a scratch copy of the demo plant, with the built
 # station, reader and traceability simulators as processes of their own:
 # - the next readings the demo suggests are read from the database, before and after the run;
+# - the line's scale weighs each carcass before its first half is read, so every label the
+#   station prints carries the half's weight;
 # - linha_encerrar gives the workstation back the reader it had, and a reader that cannot be
 #   given back is said (and kept for the next scripts/demo, which gives it back).
 #
@@ -92,6 +94,24 @@ confere "halves classified" "$(sql "SELECT string_agg(sequencia_abate || ':' || 
                                      WHERE codigo_empresa = 1 AND data_abate = current_date AND sequencia_abate IN (11, 12)")" \
   "11:11 12:10"
 confere "the next readings after the line" "$(linha_proximas_leituras 2 | tr '\n' ';')" "0112 B 12;0113 A 13;"
+
+# Each half's three labels (one printer) carry the weight of its band from the weighing it took,
+# as the field-list layout writes it (FM9G990D00, comma as the decimal separator).
+lpt1=$demo_dir/impressoras/lpt1
+confere "labels printed" "$(grep -c '\^XZ' "$lpt1")" 6
+confere "labels with PESO KG and no weight" "$(grep -ac 'PESO KG \^FS' "$lpt1")" 0
+for metade in "11 B peso2" "12 A peso1"; do
+  read -r sequencia banda coluna <<<"$metade"
+  peso=$(sql "SELECT replace(to_char(cp.$coluna, 'FM99990.00'), '.', ',')
+                FROM korva_pec.registro_abate r
+                JOIN korva_pec.carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem
+               WHERE r.codigo_empresa = 1 AND r.data_abate = current_date AND r.sequencia_abate = $sequencia")
+  if [ -z "$peso" ]; then
+    falha "sequence $sequencia took no weighing"
+    continue
+  fi
+  confere "labels of $sequencia band $banda with PESO KG $peso" "$(grep -ac "PESO KG $peso *\^FS" "$lpt1")" 3
+done
 
 # A reader that cannot be given back is said, and kept for the next try, which gives it back.
 sql "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S' WHERE id_parametro_balanca = 1"
