@@ -10,6 +10,7 @@
 //   0112141220261B  sent as it is
 
 #include "Pacotes.h"
+#include "ambiente/PastaExecucao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 using namespace korva::linesim;
 
 int main(int argc, char** argv) {
+    korva::ambiente::prepararPastaExecucao();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
