@@ -28,6 +28,7 @@ linha_psql() {
 }
 
 linha_preparar() {
+  linha_classificadas_antes=""
   linha_dir="$demo_dir/linha"
   rm -rf "$linha_dir"
   mkdir -p "$linha_dir" "$demo_dir/impressoras"
@@ -59,7 +60,8 @@ linha_preparar() {
   linha_pid_sim=$!
   local url="" i
   for i in $(seq 1 50); do
-    url=$(sed -n 's/^korva-ecotrace-sim: ouvindo em //p' "$linha_dir/ecotrace.log")
+    # The log is made by the simulator's process, which may not have opened it yet.
+    url=$(sed -n 's/^korva-ecotrace-sim: ouvindo em //p' "$linha_dir/ecotrace.log" 2>/dev/null || true)
     [ -n "$url" ] && break
     sleep 0.1
   done
@@ -219,7 +221,10 @@ linha_resumo() {
   depois=$(linha_contar_classificadas)
   echo
   echo "Resumo da linha:"
-  echo "  Meias carcaças classificadas nesta execução: $((depois - linha_classificadas_antes))"
+  # A line that did not get as far as counting the day has nothing to compare with.
+  if [ -n "${linha_classificadas_antes:-}" ]; then
+    echo "  Meias carcaças classificadas nesta execução: $((depois - linha_classificadas_antes))"
+  fi
   echo "  Mensagens mostradas ao operador:"
   if grep -q '^korva.mensagem: ' "$linha_dir/estacao.log" 2>/dev/null; then
     sed -n 's/^korva.mensagem: //p' "$linha_dir/estacao.log" | sort | uniq -c | sort -rn | sed 's/^/   /'
