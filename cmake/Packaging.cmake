@@ -6,9 +6,15 @@
 #                      korva-label-preview (the tools of the component "simuladores")
 #   korva-banco        the ERP stand-in database: db/ in /usr/share/korva/db and korva-db-load
 #
-# scripts/package configures a build for them, builds and runs cpack; tests/package runs cpack
-# on a test build tree and checks what the packages hold. What lands where, the dependencies
+# scripts/package builds korva_pacotes in a plain build tree (the one the tests and the demo use,
+# or one of its own) and runs cpack; tests/package runs cpack on a test build tree and checks what
+# the packages hold. What lands where, the dependencies
 # and what lintian still says: docs/packaging.md.
+
+# What the packages hold that is built: cpack only installs, so scripts/package builds this target
+# first (the tests of a tree that has them are not needed for it).
+add_custom_target(korva_pacotes)
+add_dependencies(korva_pacotes korva-host korva_classificacao korva-rastreio korva-ecotrace-sim korva-line-sim)
 
 set(KORVA_PACKAGE_MAINTAINER "Equipe Korva <korva@example.com>" CACHE STRING
     "Maintainer field of the Debian packages (Name <e-mail>)")

@@ -11,6 +11,8 @@
 // closed list shows it, then presses the button; an entry the window does not offer leaves it
 // waiting, as an operator who cannot find the reason would.
 
+#include "ambiente/PastaExecucao.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
         if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A runtime folder of its own, so Qt does not warn of a missing one on every start.
+    korva::ambiente::prepararPastaExecucao();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korva-host"));
 

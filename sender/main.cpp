@@ -14,6 +14,7 @@
 // It runs until SIGTERM or SIGINT (exit 0); with --uma-vez it sends what is due once and exits 0
 // when nothing due failed, 2 otherwise. What it does goes to standard error, a line per change.
 
+#include "ambiente/PastaExecucao.h"
 #include "data/Connection.h"
 #include "session/ConfiguracaoLocal.h"
 #include "session/GlobalLibrary.h"
@@ -137,6 +138,7 @@ int continuo(const Opcoes& o, const traceability::ConfiguracaoFila& configuracao
 }  // namespace
 
 int main(int argc, char** argv) {
+    korva::ambiente::prepararPastaExecucao();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korva-rastreio"));
     QCommandLineParser parser;

@@ -12,6 +12,9 @@
 # CCACHE_DIR       where the cache lives, when neither the environment nor ccache's configuration
 #                  says: ~/.cache/ccache.
 # A setting already in the environment is kept.
+#
+# korva_primeira_compilacao DIR says, before a build, that the first one in DIR is long, when
+# nothing was compiled there yet.
 korva_ccache() {
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
@@ -22,3 +25,9 @@ korva_ccache() {
   fi
 }
 korva_ccache
+
+korva_primeira_compilacao() {
+  [ -e "$1/.ninja_log" ] && return 0
+  printf '==> %s\n    %s\n' "Primeira compilação em $1/: cerca de 15 minutos em 2 núcleos (menos se o" \
+    "cache do compilador já tiver os objetos de outro clone); as próximas reaproveitam o cache."
+}

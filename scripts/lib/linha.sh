@@ -5,20 +5,30 @@
 # linha_roteiro    writes the stream of reader packets: the day's halves still to classify, in
 #                  order, mixed with what a kill floor also sends (a label of another day, an
 #                  unknown badge, a half read twice, a command code), paced at the beat, and
-#                  XALTS at the end, which closes the station;
+#                  XALTS at the end, which closes the station; the line's scale (linha_pesar)
+#                  weighs each carcass before its first half is read;
 # linha_resumo     prints what the run did: halves classified, messages shown, labels written
 #                  (with $linha_previa 1, their pictures: linha_previas), requests the
 #                  simulator received;
-# linha_encerrar   stops what linha_preparar started and gives the workstation its reader back.
+# linha_encerrar   stops what linha_preparar started and gives the workstation its reader back
+#                  (linha_devolver_leitor); returns 1, having said why, when that fails.
+#
+# And, for scripts/demo with or without the line:
+# linha_proximas_leituras  the halves the station expects next, as the demo's order goes;
+# linha_devolver_leitor    gives the workstation the reader it had before a line run that did not
+#                          end (its value is kept in $demo_dir/linha-leitor until given back).
 #
 # Needs from scripts/demo: build, demo_dir, the cluster's socket folder and port (run, port) and
-# the superuser's password in $senha_superusuario (never exported to the station).
+# the superuser's password in $senha_superusuario (never exported to the station). The database
+# is korva_demo unless $linha_banco names another one.
 
 linha_psql() {
-  PGHOST=$run PGPORT=$port PGUSER=postgres PGPASSWORD=$senha_superusuario psql -X -q -d korva_demo -v ON_ERROR_STOP=1 "$@"
+  PGHOST=$run PGPORT=$port PGUSER=postgres PGPASSWORD=$senha_superusuario \
+    psql -X -q -d "${linha_banco:-korva_demo}" -v ON_ERROR_STOP=1 "$@"
 }
 
 linha_preparar() {
+  linha_classificadas_antes=""
   linha_dir="$demo_dir/linha"
   rm -rf "$linha_dir"
   mkdir -p "$linha_dir" "$demo_dir/impressoras"
@@ -34,9 +44,14 @@ linha_preparar() {
     linha_pids_impressoras+=($!)
   done
 
-  # The classification workstation (the demo's first row) with its serial reader.
+  # The classification workstation (the demo's first row) with its serial reader. The reader
+  # it had (an SQL literal: 'U', or NULL) is kept in the demo folder until it is given back, so
+  # a run that could not end gets it back on the next scripts/demo.
   linha_estacao=$(linha_psql -tAc "SELECT estacao FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
-  linha_leitor_antes=$(linha_psql -tAc "SELECT tipo_leitor FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1")
+  if [ ! -s "$demo_dir/linha-leitor" ]; then
+    linha_psql -tAc "SELECT quote_nullable(tipo_leitor) FROM korva_pcp.parametro_balanca WHERE id_parametro_balanca = 1" \
+      >"$demo_dir/linha-leitor"
+  fi
   linha_psql -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S' WHERE id_parametro_balanca = 1"
   export ClientName=$linha_estacao
 
@@ -45,7 +60,8 @@ linha_preparar() {
   linha_pid_sim=$!
   local url="" i
   for i in $(seq 1 50); do
-    url=$(sed -n 's/^korva-ecotrace-sim: ouvindo em //p' "$linha_dir/ecotrace.log")
+    # The log is made by the simulator's process, which may not have opened it yet.
+    url=$(sed -n 's/^korva-ecotrace-sim: ouvindo em //p' "$linha_dir/ecotrace.log" 2>/dev/null || true)
     [ -n "$url" ] && break
     sleep 0.1
   done
@@ -88,10 +104,11 @@ linha_contar_classificadas() {
                       AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)"
 }
 
-# The halves still to classify, in the order the line brings them: "0112 A", "0112 B", ...
+# The halves still to classify, in the order the line brings them, with their sequence:
+# "0111 B 11", "0112 A 12", "0112 B 12", ...
 linha_meias_pendentes() {
   linha_psql -tA -F ' ' -c "
-    SELECT left(r.cracha, 4), b.banda
+    SELECT left(r.cracha, 4), b.banda, r.sequencia_abate
       FROM korva_pec.registro_abate r
       JOIN korva_pec.parametros p ON p.codigo_empresa = r.codigo_empresa
       CROSS JOIN LATERAL (VALUES ('A', r.classificado),
@@ -103,9 +120,69 @@ linha_meias_pendentes() {
      ORDER BY r.sequencia_abate, b.banda"
 }
 
-# Writes the packets to the reader, one per beat (seconds), at most $2 halves (0: all).
+# The next N halves the station expects (default 2), read from the database as it is now, one
+# "badge band sequence" a line: nothing when the day is all classified.
+linha_proximas_leituras() {
+  linha_meias_pendentes | sed -n "1,${1:-2}p"
+}
+
+# The line's scale, which stands before the station: the carcass of badge $1 (today's, company
+# 1) is weighed, both halves, unless it has its weighing already or its lot has one no record
+# took yet (the station links the lot's oldest free weighing to the half it classifies, so the
+# carcass takes that one). The weights are the scale's for that carcass, the same on every run;
+# the weight class is the one its total falls in.
+linha_pesar() {
+  linha_psql -v cracha="$1" <<'SQL'
+INSERT INTO korva_pec.carcaca_pesagem (
+  id_carcaca_pesagem, id_lote_abate, nome_terminal, local_pesagem_dif, peso1, peso2,
+  id_classificacao_pesagem)
+SELECT (SELECT COALESCE(max(id_carcaca_pesagem), 0) + 1 FROM korva_pec.carcaca_pesagem),
+       r.id_lote_abate, 'BALANCA01', 'A', w.peso1, w.peso2,
+       (SELECT c.id_classificacao_pesagem
+          FROM korva_pec.classificacao_pesagem c
+         WHERE c.codigo_empresa = r.codigo_empresa AND c.id_especie_gado = r.id_especie AND c.ativo = 1
+           AND w.peso1 + w.peso2 BETWEEN c.peso_inicial AND c.peso_final
+         ORDER BY c.id_classificacao_pesagem
+         LIMIT 1)
+  FROM korva_pec.registro_abate r
+ CROSS JOIN LATERAL (
+       -- steers and bulls 128 to 158 kg a half, cows and heifers 104 to 128 kg
+       SELECT m.peso1, m.peso1 - 0.450 + (r.sequencia_abate % 3) * 0.300 AS peso2
+         FROM (SELECT CASE WHEN r.sexo = 'F' THEN 104 + r.sequencia_abate * 7 % 24
+                           ELSE 128 + r.sequencia_abate * 37 % 30 END
+                      + (r.sequencia_abate * 53 % 100) * 0.01 AS peso1) m) w
+ WHERE r.codigo_empresa = 1
+   AND r.data_abate = (SELECT max(data_abate) FROM korva_pec.registro_abate WHERE codigo_empresa = 1)
+   AND left(r.cracha, 4) = :'cracha'
+   AND r.id_carcaca_pesagem IS NULL
+   AND NOT EXISTS (SELECT 1 FROM korva_pec.carcaca_pesagem c
+                    WHERE c.id_lote_abate = r.id_lote_abate
+                      AND NOT EXISTS (SELECT 1 FROM korva_pec.registro_abate x
+                                       WHERE x.id_carcaca_pesagem = c.id_carcaca_pesagem));
+SQL
+}
+
+# Waits until the station (process $1, or a child of it: a station run under timeout) holds the
+# line's reader open, for at most a minute: a station still opening takes no reading yet.
+linha_esperar_leitor() {
+  local pid=$1 pty p fd
+  pty=$(readlink -f "$linha_dir/leitor" 2>/dev/null) || return 0
+  for _ in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    for p in "$pid" $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+      for fd in /proc/"$p"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$pty" ] && return 0
+      done
+    done
+    sleep 0.1
+  done
+}
+
+# Writes the packets to the reader, one per beat (seconds), at most $2 halves (0: all). With the
+# station's process id in $3 the stream starts once the station holds its reader, else after
+# three seconds.
 linha_roteiro() {
-  local ritmo=$1 limite=$2 dia ontem n=0 cracha banda anterior=""
+  local ritmo=$1 limite=$2 estacao=${3:-} dia ontem n=0 cracha banda anterior="" pesada=""
   dia=$(linha_psql -tAc "SELECT to_char(max(data_abate), 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   ontem=$(linha_psql -tAc "SELECT to_char(max(data_abate)::date - 1, 'DDMMYYYY') FROM korva_pec.registro_abate WHERE codigo_empresa = 1")
   local -a meias
@@ -113,11 +190,19 @@ linha_roteiro() {
   if [ ${#meias[@]} -eq 0 ]; then
     echo "Todas as meias carcaças do dia já foram classificadas: scripts/demo --reset traz a planta de volta." >&2
   fi
-  sleep 3  # the station opening
+  if [ -n "$estacao" ]; then
+    linha_esperar_leitor "$estacao"
+  else
+    sleep 3  # the station opening
+  fi
   enviar() { printf '%s\n' "$1" >&"$linha_fd"; sleep "$ritmo"; }
   for meia in "${meias[@]}"; do
     [ "$limite" -gt 0 ] && [ "$n" -ge "$limite" ] && break
-    read -r cracha banda <<<"$meia"
+    read -r cracha banda _ <<<"$meia"
+    if [ "$cracha" != "$pesada" ]; then
+      linha_pesar "$cracha"
+      pesada=$cracha
+    fi
     case $n in
       2) enviar "$cracha$ontem$banda" ;;        # a label of another slaughter day
       5) enviar "0999$dia$banda" ;;             # a badge the day does not have
@@ -136,7 +221,10 @@ linha_resumo() {
   depois=$(linha_contar_classificadas)
   echo
   echo "Resumo da linha:"
-  echo "  Meias carcaças classificadas nesta execução: $((depois - linha_classificadas_antes))"
+  # A line that did not get as far as counting the day has nothing to compare with.
+  if [ -n "${linha_classificadas_antes:-}" ]; then
+    echo "  Meias carcaças classificadas nesta execução: $((depois - linha_classificadas_antes))"
+  fi
   echo "  Mensagens mostradas ao operador:"
   if grep -q '^korva.mensagem: ' "$linha_dir/estacao.log" 2>/dev/null; then
     sed -n 's/^korva.mensagem: //p' "$linha_dir/estacao.log" | sort | uniq -c | sort -rn | sed 's/^/   /'
@@ -196,8 +284,24 @@ linha_encerrar() {
   local p
   for p in "${linha_pids_impressoras[@]}"; do kill "$p" 2>/dev/null; done
   linha_pids_impressoras=()
-  if [ -n "${linha_leitor_antes:-}" ]; then
-    linha_psql -v t="$linha_leitor_antes" -c "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = :'t' WHERE id_parametro_balanca = 1" || true
-    linha_leitor_antes=""
+  linha_devolver_leitor
+}
+
+# The workstation's reader as it was before the line ($demo_dir/linha-leitor, which is removed
+# once given back); nothing to do without that file. Says why and returns 1 when it fails.
+linha_devolver_leitor() {
+  local arquivo="$demo_dir/linha-leitor" antes
+  [ -s "$arquivo" ] || return 0
+  antes=$(cat "$arquivo")
+  # The kept value is an SQL literal ('U' or NULL), made by quote_nullable.
+  if linha_psql -v leitor="$antes" <<'SQL'
+UPDATE korva_pcp.parametro_balanca SET tipo_leitor = :leitor WHERE id_parametro_balanca = 1;
+SQL
+  then
+    rm -f "$arquivo"
+  else
+    echo "Não foi possível devolver à estação o leitor que ela tinha antes da linha (tipo_leitor $antes)." >&2
+    echo "O próximo scripts/demo tenta de novo; ou: UPDATE korva_pcp.parametro_balanca SET tipo_leitor = $antes WHERE id_parametro_balanca = 1" >&2
+    return 1
   fi
 }

@@ -36,6 +36,18 @@ for linha in 'Operação cancelada' 'Operação cancelada =>' '=> OK' '(aberto =
   printf '# comentário\n\nConfirma => Cancelar\n%s\n' "$linha" >"$dir/respostas"
   expect 2 "linha 4 não é \"PADRÃO => [ITEM, ...] BOTÃO\"" -- "$host" --respostas "$dir/respostas" --settings "$dir/settings"
 done
+# Where nobody set XDG_RUNTIME_DIR (a shell of root's, a service, CI) Qt says nothing of it: the
+# program gives it a runtime folder of its own.
+for args in "--help" "--settings $dir/settings"; do
+  # shellcheck disable=SC2086  # the arguments split as written
+  out=$(env -u XDG_RUNTIME_DIR TMPDIR="$dir" "$host" $args 2>&1 </dev/null)
+  if grep -q 'XDG_RUNTIME_DIR' <<<"$out"; then
+    echo "FAIL: $host $args without XDG_RUNTIME_DIR: $out"
+    failures=$((failures + 1))
+  else
+    echo "ok: nothing of XDG_RUNTIME_DIR from $args"
+  fi
+done
 expect 0 "--respostas <file>" -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help
 expect 0 "--settings <file>" -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help
 exit $failures

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <thread>
@@ -60,6 +61,49 @@ TEST(LineSim, SendsTodaysLabelCodesAndCommandsAsReaderPackets) {
     sim.closeWriteChannel();
     EXPECT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitCode(), 0);
+    // Fed through a pipe, it says nothing about what to type.
+    EXPECT_FALSE(sim.readAllStandardError().contains("digite")) << "o simulador pediu códigos a um pipe";
+}
+
+// --help tells what a line of input sends, the "@" shorthand of today's labels first.
+TEST(LineSim, HelpExplainsWhatEachLineSends) {
+    QProcess sim;
+    sim.start(KORVA_LINE_SIM, {"--help"});
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 0);
+    const QString ajuda = QString::fromUtf8(sim.readAllStandardOutput());
+    for (const char* trecho : {"@0112A", "a etiqueta de hoje da banda A do crachá 0112",
+                               "envia o crachá, a data de hoje (ddMMaaaa) e a banda",
+                               "qualquer outro texto vai como está", "começadas por # não enviam nada"})
+        EXPECT_TRUE(ajuda.contains(QString::fromUtf8(trecho))) << trecho << "\n" << ajuda.toStdString();
+}
+
+// Typed at a terminal, it says on stderr what to type, once the link is there; end of input
+// (Ctrl+D) ends it.
+TEST(LineSim, AtATerminalSaysWhatToType) {
+    const int mestre = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(::grantpt(mestre), 0);
+    ASSERT_EQ(::unlockpt(mestre), 0);
+    QTemporaryDir dir;
+    const QString link = dir.filePath("leitor");
+    QProcess sim;
+    sim.setStandardInputFile(QString::fromLocal8Bit(::ptsname(mestre)));
+    sim.start(KORVA_LINE_SIM, {"--link", link});
+    ASSERT_TRUE(sim.waitForStarted(5000)) << sim.errorString().toStdString();
+    QByteArray erro;
+    EXPECT_TRUE(esperar([&] {
+        erro += sim.readAllStandardError();
+        return erro.contains('\n');
+    })) << "nada em stderr";
+    EXPECT_EQ(QString::fromUtf8(erro),
+              QStringLiteral("korva-line-sim: digite um código por linha (@0111B: banda B do crachá 0111, "
+                             "etiqueta de hoje; XALTS fecha a estação); Ctrl+D encerra.\n"));
+    EXPECT_TRUE(QFile::exists(link));
+    ASSERT_EQ(::write(mestre, "\x04", 1), 1);  // Ctrl+D at the start of a line: end of input
+    EXPECT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 0);
+    ::close(mestre);
 }
 
 // A full line takes part of a write: the rest follows, in order, until every byte is through.

@@ -7,8 +7,9 @@
 # - three packages, named and versioned, with their dependencies and the conffile;
 # - each file where docs/packaging.md says, db/ whole (same bytes, executables still
 #   executable), nothing of the tests, benchmarks or fuzz targets, owned by root, not writable
-#   by group or others, stripped programs without RPATH, no path into the build tree, relative
-#   symlinks that resolve inside the package;
+#   by group or others, stripped programs without RPATH and with Debian's hardening (relro,
+#   -z now, the stack protector: every plain build has it, cmake/Hardening.cmake), no path into
+#   the build tree, relative symlinks that resolve inside the package;
 # - the installed korva-host, without LD_LIBRARY_PATH, defaults to the installed module and
 #   loads it; the installed korva-db-load, called through its symlink from another folder,
 #   loads the schema and the demo plant into a scratch database (dropped afterwards).
@@ -173,13 +174,20 @@ for pkg in "${!deb[@]}"; do
     [[ $t != /* ]] || fail "$pkg: ${l#"$r"/} is an absolute symlink ($t)"
     [ -e "$l" ] || fail "$pkg: ${l#"$r"/} -> $t resolves to nothing"
   done < <(find "$r" -type l -print0)
-  # ELF files: stripped, no RPATH/RUNPATH; no file at all names the build tree.
+  # ELF files: stripped, no RPATH/RUNPATH, built with Debian's hardening flags (relro, immediate
+  # binding, the stack protector); no file at all names the build tree.
   while IFS= read -r -d '' f; do
     rel=${f#"$r"/}
     if [ "$(head -c 4 "$f" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ]; then
       dyn=$(readelf -d "$f" 2>&1)
       grep -qE '\((RPATH|RUNPATH)\)' <<<"$dyn" && fail "$pkg: $rel has $(grep -E 'RPATH|RUNPATH' <<<"$dyn")"
       readelf -S -W "$f" | grep -qE ' \.(debug_[a-z]+|symtab) ' && fail "$pkg: $rel is not stripped"
+      # Read whole first: grep -q stops reading early, which pipefail would count as a failure.
+      segmentos=$(readelf -l -W "$f" 2>&1)
+      simbolos=$(readelf --dyn-syms -W "$f" 2>&1)
+      grep -q 'GNU_RELRO' <<<"$segmentos" || fail "$pkg: $rel has no relro"
+      grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dyn" || fail "$pkg: $rel is not bound at once (-z now)"
+      grep -q '__stack_chk_fail' <<<"$simbolos" || fail "$pkg: $rel has no stack protector"
     fi
     grep -qaF -- "$build" "$f" && fail "$pkg: $rel holds the build tree's path $build"
   done < <(find "$r" -type f -print0)

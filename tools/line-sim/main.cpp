@@ -2,13 +2,15 @@
 //
 // Creates a pseudo-terminal, links its serial side to the given path (map the station's reader
 // port to it in portas.ini: "COM1=/tmp/leitor"), then sends one reader packet (STX, the code,
-// CR by default) for each line read from standard input, until end of input.
+// CR by default) for each line read from standard input, until end of input. Typed at a
+// terminal, it first says on stderr what to type.
 //
 //   korva-line-sim --link /tmp/leitor [--inicio 02] [--fim 0D] [--intervalo 200]
 //   @0112A        label of badge 0112, band A, slaughtered today
 //   0112141220261B  sent as it is
 
 #include "Pacotes.h"
+#include "ambiente/PastaExecucao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,9 +28,20 @@
 using namespace korva::linesim;
 
 int main(int argc, char** argv) {
+    korva::ambiente::prepararPastaExecucao();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Leitor de crachás da linha numa porta serial virtual"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Leitor de crachás da linha numa porta serial virtual.\n"
+        "\n"
+        "Cada linha da entrada padrão vira um pacote do leitor (início, código, fim):\n"
+        "  @0112A          a etiqueta de hoje da banda A do crachá 0112: @, o crachá (4 dígitos)\n"
+        "                  e a banda; envia o crachá, a data de hoje (ddMMaaaa) e a banda\n"
+        "                  (011214122026A em 14/12/2026)\n"
+        "  XALTS           qualquer outro texto vai como está (códigos de comando, um código\n"
+        "                  de etiqueta inteiro); XALTS fecha a estação\n"
+        "  # comentário    linhas em branco ou começadas por # não enviam nada\n"
+        "O fim da entrada (Ctrl+D num terminal) encerra o simulador."));
     parser.addHelpOption();
     const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Caminho do lado serial (link)."),
                                   QStringLiteral("caminho"));
@@ -74,6 +87,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%s -> %s\n", qPrintable(caminho), qPrintable(escravo));
     std::fflush(stdout);
+    // Someone at a terminal is told what to type; a pipe or a file is read without a word.
+    if (::isatty(STDIN_FILENO)) {
+        std::fprintf(stderr,
+                     "korva-line-sim: digite um código por linha (@0111B: banda B do crachá 0111, "
+                     "etiqueta de hoje; XALTS fecha a estação); Ctrl+D encerra.\n");
+        std::fflush(stderr);
+    }
 
     const QByteArray bytesInicio = QByteArray::fromHex(parser.value(inicio).toLatin1());
     const QByteArray bytesFim = QByteArray::fromHex(parser.value(fim).toLatin1());
