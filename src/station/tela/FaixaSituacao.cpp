@@ -64,7 +64,8 @@ void FaixaSituacao::mostrar() {
         return;
     }
     const DesfechoMeia& m = *ultima_;
-    const QString meia = QStringLiteral("%1 %2  %3").arg(m.cracha, m.banda, m.hora.toString(QStringLiteral("HH:mm:ss")));
+    const QString meia =
+        QStringLiteral("%1 %2  %3").arg(m.cracha, m.banda, m.hora.toString(QStringLiteral("HH:mm:ss")));
     QString desfecho;
     const char* fundo = kFundoGravada;
     switch (m.gravacao) {
@@ -87,7 +88,8 @@ void FaixaSituacao::mostrar() {
             break;
     }
     c.lblSituacao->setText(meia + QStringLiteral("  —  ") + desfecho);
-    c.pnlSituacao->setStyleSheet(QStringLiteral("QFrame#pnlSituacao { background-color: %1; }").arg(QLatin1String(fundo)));
+    c.pnlSituacao->setStyleSheet(
+        QStringLiteral("QFrame#pnlSituacao { background-color: %1; }").arg(QLatin1String(fundo)));
 }
 
 }  // namespace korva::station
