@@ -213,6 +213,17 @@ void Rastreabilidade::enfileirarNaGravacao() {
                              r.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
 }
 
+void Rastreabilidade::enfileirar(const char* operacao, qint64 idRegistroAbate, const QString& identificador,
+                                 const QString& corpo) {
+    EnvioFila envio;
+    envio.operacao = QLatin1String(operacao);
+    envio.codigoEmpresa = ctx_.empresa();
+    envio.idRegistroAbate = idRegistroAbate;
+    envio.identificador = identificador;
+    envio.corpo = corpo;
+    idsDaGravacao_.push_back(traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho));
+}
+
 void Rastreabilidade::EnviaClassificacaoEcotrace(const QString& banda) {
     data::ClientDataSet& r = ctx_.dados.cds_Registro;
     data::Query Q_EnviaClassificacaoAbate(ctx_.conexao);
@@ -229,21 +240,16 @@ void Rastreabilidade::EnviaClassificacaoEcotrace(const QString& banda) {
         Q_EnviaClassificacaoAbate.close();
         Q_EnviaClassificacaoAbate.param(QStringLiteral("banda")).setInteger(lado);
         Q_EnviaClassificacaoAbate.open();
-        EnvioFila envio;
-        envio.operacao = QLatin1String(traceability::kOperacaoClassificacao);
-        envio.codigoEmpresa = ctx_.empresa();
-        envio.idRegistroAbate = idRegistro.toLongLong();
-        envio.identificador = QStringLiteral("Lote %1 - Sequêncial %2 - Banda %3")
-                                  .arg(texto(Q_EnviaClassificacaoAbate, "nr_lote_abate"),
-                                       texto(Q_EnviaClassificacaoAbate, "nr_sequencial"),
-                                       texto(Q_EnviaClassificacaoAbate, "nr_banda"));
+        const QString identificador = QStringLiteral("Lote %1 - Sequêncial %2 - Banda %3")
+                                          .arg(texto(Q_EnviaClassificacaoAbate, "nr_lote_abate"),
+                                               texto(Q_EnviaClassificacaoAbate, "nr_sequencial"),
+                                               texto(Q_EnviaClassificacaoAbate, "nr_banda"));
         // Each row the query gives is a body of its own (a side whose band A is not classified
         // gives none and owes nothing).
         while (!Q_EnviaClassificacaoAbate.eof()) {
-            envio.corpo = traceability::DataSetParaJSONObjeto(
-                &Q_EnviaClassificacaoAbate, traceability::mapasJSON().MAPA_CLASSIFICACAO_ABATE);
-            idsDaGravacao_.push_back(
-                traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho));
+            enfileirar(traceability::kOperacaoClassificacao, idRegistro.toLongLong(), identificador,
+                       traceability::DataSetParaJSONObjeto(
+                           &Q_EnviaClassificacaoAbate, traceability::mapasJSON().MAPA_CLASSIFICACAO_ABATE));
             Q_EnviaClassificacaoAbate.next();
         }
     };
@@ -261,18 +267,13 @@ void Rastreabilidade::EnviaPesoResgateEcotrace(double idRegistroAbate, double id
     Q_EnviaPesoResgate.param(QStringLiteral("ID_REGISTRO_ABATE")).setFloat(idRegistroAbate);
     Q_EnviaPesoResgate.param(QStringLiteral("id_lote_abate")).setFloat(idLoteAbate);
     Q_EnviaPesoResgate.open();
-    EnvioFila envio;
-    envio.operacao = QLatin1String(traceability::kOperacaoPesoResgate);
-    envio.codigoEmpresa = ctx_.empresa();
-    envio.idRegistroAbate = qint64(idRegistroAbate);
-    envio.identificador =
-        QStringLiteral("Lote %1 - Banda 1 e 2 - Sequência %2")
-            .arg(texto(Q_EnviaPesoResgate, "NUMERO_LOTE"), texto(Q_EnviaPesoResgate, "SEQUENCIA"));
     // Only the current row goes: side 1's weight, though the identifier names both sides. A body
     // that cannot be made is logged by the sender as the operation logs it.
-    envio.corpo =
-        traceability::DataSetParaJSONObjeto(&Q_EnviaPesoResgate, traceability::mapasJSON().MAPA_PESO_RESGATE);
-    idsDaGravacao_.push_back(traceability::enfileirar(ctx_.conexao, envio, ctx_.estado.estacaoTrabalho));
+    enfileirar(traceability::kOperacaoPesoResgate, qint64(idRegistroAbate),
+               QStringLiteral("Lote %1 - Banda 1 e 2 - Sequência %2")
+                   .arg(texto(Q_EnviaPesoResgate, "NUMERO_LOTE"), texto(Q_EnviaPesoResgate, "SEQUENCIA")),
+               traceability::DataSetParaJSONObjeto(&Q_EnviaPesoResgate,
+                                                   traceability::mapasJSON().MAPA_PESO_RESGATE));
 }
 
 std::unique_ptr<TFMXEcoTrace> Rastreabilidade::novoCliente(int idApi) {

@@ -63,6 +63,9 @@ class Rastreabilidade {
     bool registrado() const;
     // In the run, when the service is registered.
     void enfileirarNaGravacao();
+    // One send of the run under way, written to the queue; its id kept for the strip.
+    void enfileirar(const char* operacao, qint64 idRegistroAbate, const QString& identificador,
+                    const QString& corpo);
     void mostrarSituacao(const traceability::SituacaoFila& situacao);
     // Whether the grading API is being left alone after failures; and the count kept.
     bool graduacaoSuspensa() const;
